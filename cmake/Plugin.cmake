@@ -1,0 +1,51 @@
+# The plug-in: one shared-code static library (target TheGrindle) that the VST3 bundle,
+# the tests and the benchmarks all link.
+
+juce_add_plugin(TheGrindle
+    PRODUCT_NAME "The Grindle"
+    COMPANY_NAME "Velmora"
+    COMPANY_WEBSITE "${GRINDLE_VENDOR_WEBSITE}"
+    COMPANY_EMAIL "${GRINDLE_VENDOR_EMAIL}"
+    BUNDLE_ID "com.velmora.thegrindle"
+    DESCRIPTION "The Grindle"
+    VERSION "${PROJECT_VERSION}"
+    PLUGIN_MANUFACTURER_CODE Manu
+    PLUGIN_CODE Yddx
+    FORMATS VST3
+    IS_SYNTH FALSE
+    NEEDS_MIDI_INPUT FALSE
+    NEEDS_MIDI_OUTPUT FALSE
+    IS_MIDI_EFFECT FALSE
+    EDITOR_WANTS_KEYBOARD_FOCUS FALSE
+    VST3_CATEGORIES Fx
+    NEEDS_CURL TRUE
+    NEEDS_WEB_BROWSER FALSE
+    COPY_PLUGIN_AFTER_BUILD FALSE)
+
+target_compile_definitions(TheGrindle
+    PUBLIC
+        JUCE_WEB_BROWSER=0
+        JUCE_USE_CURL=1
+        JUCE_VST3_CAN_REPLACE_VST2=0
+        JUCE_DISPLAY_SPLASH_SCREEN=0
+        JUCE_STRICT_REFCOUNTEDPOINTER=1)
+
+add_subdirectory(source)
+
+target_link_libraries(TheGrindle
+    PUBLIC
+        grindle_core
+    PRIVATE
+        juce::juce_audio_processors
+        juce::juce_dsp
+        juce::juce_gui_basics
+        juce::juce_recommended_config_flags
+        juce::juce_recommended_warning_flags)
+
+# Tests and benchmarks link the shared code; they need its include paths and JUCE settings too.
+add_library(grindle_shared INTERFACE)
+target_link_libraries(grindle_shared INTERFACE TheGrindle)
+target_include_directories(grindle_shared INTERFACE
+    "$<TARGET_PROPERTY:TheGrindle,INCLUDE_DIRECTORIES>")
+target_compile_definitions(grindle_shared INTERFACE
+    "$<TARGET_PROPERTY:TheGrindle,COMPILE_DEFINITIONS>")
