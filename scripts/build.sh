@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Configures and builds into the folder given first; further arguments go to CMake.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+dir="$1"
+shift
+export CCACHE_BASEDIR="$PWD"
+cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release "$@"
+cmake --build "$dir" --parallel "$(nproc)"

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# Installs every Debian package the project needs. Safe to run again: it installs only what is
+# missing and refreshes the package lists only when an install needs it.
+set -euo pipefail
+
+packages=(
+    # build
+    cmake ninja-build ccache pkg-config g++ clang libclang-rt-14-dev clang-format
+    juce-modules-source libeigen3-dev libgtest-dev libbenchmark-dev
+    libcurl4-gnutls-dev libfreetype-dev libfontconfig1-dev libasound2-dev
+    libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
+    # editor tests and screenshots
+    xvfb xauth imagemagick
+    # model training, circuit reference and artwork
+    python3 python3-torch python3-numpy python3-scipy python3-soundfile python3-matplotlib
+    python3-cairo ngspice fluidsynth fluid-soundfont-gm sox fonts-dejavu-core
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+echo "setup: installing ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+apt_install() { apt-get install -y --no-install-recommends "${missing[@]}"; }
+if ! apt_install; then
+    apt-get update
+    apt_install
+fi

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/setup.sh
+scripts/build.sh build -DGRINDLE_BUILD_TESTS=ON
+
+# Editor tests need a display; Xvfb gives every test one.
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure

@@ -1,0 +1,10 @@
+#pragma once
+
+// Names and numbers of the saved state; hosts keep projects with these, so they never change.
+namespace StateFormat
+{
+inline constexpr const char* treeType = "TheGrindleVelmora";
+inline constexpr const char* versionAttribute = "plugin_version";
+// Also the version number the update check compares against.
+inline constexpr int pluginVersion = 1;
+} // namespace StateFormat
