@@ -64,11 +64,11 @@ def render():
     top = shapes.coverage(body + 30.0, SS)
     enclosure = shapes.coverage(body, SS)
     height = shapes.rounded_top(body, 30.0, FACE_TOP)
-    height += top * (0.035 * noise(shape, 0.8 * SS, SEED) + 0.35 * noise(shape, 50.0 * SS, SEED + 1))
+    height += top * (0.028 * noise(shape, 1.0 * SS, SEED) + 0.35 * noise(shape, 50.0 * SS, SEED + 1))
 
     plate_sdf = shapes.rounded_rect(x, y, *PLATE, 14.0)
     plate = shapes.coverage(plate_sdf, SS)
-    height += shapes.rounded_top(plate_sdf, 2.2, 2.4)
+    height = height * (1.0 - plate) + (FACE_TOP + shapes.rounded_top(plate_sdf, 2.2, 2.4)) * plate
     name = text_mask(FACE_W, FACE_H, SS, "THE GRINDLE", 40.0, (440.0, 516.0), tracking=5.0)
     height += 0.08 * name
     screws = np.zeros(shape, np.float32)

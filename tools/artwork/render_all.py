@@ -24,7 +24,7 @@ from sprite import Picture
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Knob positions shown on the face itself (hidden by the knobs at run time): the defaults.
 FACE_FRAMES = [64, 64, 127]
-QUALITY = 88
+QUALITY = 87
 
 
 def _with(base, rect, sprite):
