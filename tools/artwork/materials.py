@@ -25,7 +25,7 @@ def black_ink():
 
 def aluminium():
     """Brushed plate; the caller streaks it."""
-    return Material(rgb(0.16, 0.16, 0.165), rgb(0.55, 0.56, 0.58), 80.0, 0.10)
+    return Material(rgb(0.13, 0.13, 0.135), rgb(0.46, 0.47, 0.49), 80.0, 0.10)
 
 
 def chrome():

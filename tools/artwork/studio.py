@@ -25,7 +25,7 @@ CAMERA = np.array([FACE_W * 0.5, FACE_H * 0.52, 2400.0], dtype=np.float32)
 def key_falloff(x, y):
     """The softbox is close: the face is brightest up left of its centre and falls off."""
     d2 = (x - 330.0) ** 2 + (y - 300.0) ** 2
-    return 0.62 + 0.55 * np.exp(-d2 / (2.0 * 480.0**2))
+    return 0.50 + 0.72 * np.exp(-d2 / (2.0 * 450.0**2))
 
 
 def vignette(x, y):
