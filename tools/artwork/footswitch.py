@@ -3,8 +3,8 @@ lower and catches less light when the switch is held down."""
 
 import numpy as np
 
-import materials
 import shapes
+from materials import finish
 from sprite import Canvas
 
 SS = 3
@@ -31,17 +31,18 @@ def render(rect, pressed):
     thread = 13.0 + 0.35 * np.sin(2.0 * np.pi * r / 1.7)
     height = np.where(bushing > 0.0, thread, height)
     lift = 8.5 if pressed else 17.0
-    cap_h = lift + shapes.rounded_top(r - cap_r, 2.5, 2.0) + shapes.dome(r, cap_r, 4.0 if pressed else 6.5)
+    crown = shapes.dome(r, cap_r, 4.0 if pressed else 6.5)
+    cap_h = lift + shapes.rounded_top(r - cap_r, 2.5, 2.0) + crown
     height = np.where(cap > 0.0, cap_h, height)
     height *= washer
 
-    washer_mat = materials.nickel()
+    washer_mat = finish("nickel")
     washer_mat.f0 = washer_mat.f0 * 0.7
     washer_mat.rough = 0.2
     turned = 0.85 + 0.15 * np.sin(2.0 * np.pi * r / 1.6)
     washer_mat.f0 = washer_mat.f0 * turned[..., None]
-    mat = washer_mat.mixed(materials.nickel(), nut).mixed(materials.chrome(), bushing)
-    cap_mat = materials.chrome()
+    mat = washer_mat.mixed(finish("nickel"), nut).mixed(finish("chrome"), bushing)
+    cap_mat = finish("chrome")
     if pressed:
         cap_mat.f0 = cap_mat.f0 * 0.5
     mat = mat.mixed(cap_mat, cap)

@@ -2,10 +2,9 @@
 
 import numpy as np
 
-import materials
 import shapes
 from field import smoothstep
-from materials import rgb
+from materials import finish, rgb
 from shading import Material
 from sprite import Canvas
 
@@ -35,7 +34,7 @@ def render(rect, lit):
     ring = np.clip(1.0 - ((r - 13.5) / 3.6) ** 2, 0.0, 1.0)
     height = 4.0 * np.sqrt(ring) * bezel + (2.0 + shapes.dome(r, DOME_R + 0.4, 5.0)) * dome
 
-    mat = materials.chrome().mixed(_dome(lit, r, dome), dome)
+    mat = finish("chrome").mixed(_dome(lit, r, dome), dome)
     glow = None
     if lit:
         spread = 0.50 * np.exp(-((r / 12.0) ** 2)) + 0.10 * np.exp(-((r / 21.0) ** 2))
