@@ -30,12 +30,14 @@ target_compile_definitions(TheGrindle
         JUCE_DISPLAY_SPLASH_SCREEN=0
         JUCE_STRICT_REFCOUNTEDPOINTER=1)
 
+add_subdirectory(resources)
 add_subdirectory(source)
 
 target_link_libraries(TheGrindle
     PUBLIC
         grindle_core
     PRIVATE
+        GrindleBinaryData
         juce::juce_audio_processors
         juce::juce_dsp
         juce::juce_gui_basics
