@@ -19,8 +19,8 @@ public:
     static constexpr double lowestResampledRate = 48000.0;
     // The highest rate a host offers; the largest latency prepare returns for the rates hosts use.
     static constexpr double highestHostRate = 768000.0;
-    static constexpr int maximumLatency =
-        static_cast<int>((highestHostRate + highestHostRate) / grindle::ChannelResampler::modelRate);
+    static constexpr int maximumLatency = static_cast<int>((highestHostRate + highestHostRate) /
+                                                           grindle::ChannelResampler::modelRate);
 
     // Finds and names the four pedal parameters, sets them to their defaults and loads the
     // networks. The parameters must outlive the engine.

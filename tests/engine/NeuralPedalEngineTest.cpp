@@ -20,9 +20,9 @@ struct NeuralPedalEngineTest : ::testing::Test
     juce::AudioBuffer<float> render(const juce::AudioBuffer<float>& input, int blockSize,
                                     int numChannels)
     {
-        return signals::renderInBlocks(input, blockSize, [&](juce::AudioBuffer<float>& block) {
-            engine.process(block, numChannels);
-        });
+        return signals::renderInBlocks(input, blockSize,
+                                       [&](juce::AudioBuffer<float>& block)
+                                       { engine.process(block, numChannels); });
     }
 };
 
@@ -72,7 +72,8 @@ TEST_F(NeuralPedalEngineTest, ConstructionResetsThePedalControlsAndTellsTheHost)
         const char* id;
         float moved;
         float expected;
-    } controls[] = {{"p0", 0.9f, 0.5f}, {"p1", 0.1f, 0.5f}, {"p2", 0.2f, 1.0f}, {"pbypass", 1.0f, 0.0f}};
+    } controls[] = {
+        {"p0", 0.9f, 0.5f}, {"p1", 0.1f, 0.5f}, {"p2", 0.2f, 1.0f}, {"pbypass", 1.0f, 0.0f}};
 
     for (const auto& c : controls)
     {
@@ -165,7 +166,8 @@ TEST_F(NeuralPedalEngineTest, BypassFromOneHalfLeavesTheBufferAndTheStateAlone)
         const auto first = signals::noise(2, 512, 0.5f, 3);
         const auto skipped = signals::noise(2, 512, 0.5f, 4);
         const auto last = signals::noise(2, 512, 0.5f, 5);
-        auto runThrough = [&](bool withBypassedBlock) {
+        auto runThrough = [&](bool withBypassedBlock)
+        {
             signals::setPlain(parameters, "pbypass", 0.0f);
             engine.prepare(rate, 512);
             juce::AudioBuffer<float> a(first), b(skipped), c(last);

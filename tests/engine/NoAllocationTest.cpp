@@ -42,18 +42,54 @@ void freeAligned(void* p)
 }
 } // namespace
 
-void* operator new(std::size_t size) { return allocate(size); }
-void* operator new[](std::size_t size) { return allocate(size); }
-void* operator new(std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
-void* operator new[](std::size_t size, std::align_val_t a) { return allocateAligned(size, a); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-void operator delete(void* p, std::align_val_t) noexcept { freeAligned(p); }
-void operator delete[](void* p, std::align_val_t) noexcept { freeAligned(p); }
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept { freeAligned(p); }
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept { freeAligned(p); }
+void* operator new(std::size_t size)
+{
+    return allocate(size);
+}
+void* operator new[](std::size_t size)
+{
+    return allocate(size);
+}
+void* operator new(std::size_t size, std::align_val_t a)
+{
+    return allocateAligned(size, a);
+}
+void* operator new[](std::size_t size, std::align_val_t a)
+{
+    return allocateAligned(size, a);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::align_val_t) noexcept
+{
+    freeAligned(p);
+}
+void operator delete[](void* p, std::align_val_t) noexcept
+{
+    freeAligned(p);
+}
+void operator delete(void* p, std::size_t, std::align_val_t) noexcept
+{
+    freeAligned(p);
+}
+void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
+{
+    freeAligned(p);
+}
 
 TEST(NoAllocation, ProcessBlockAllocatesNothing)
 {
@@ -69,7 +105,13 @@ TEST(NoAllocation, ProcessBlockAllocatesNothing)
         processor.prepareToPlay(rate, 512);
         juce::AudioBuffer<float> buffer(input);
 
-        const long before = allocations.load();
+        // Only the audio thread's calls are counted: a host moves parameters elsewhere.
+        long during = 0;
+        auto process = [&](juce::AudioBuffer<float>& block) {
+            const long before = allocations.load();
+            processor.processBlock(block, midi);
+            during += allocations.load() - before;
+        };
         for (const int length : {512, 100, 1, 2048})
         {
             // Moving every control keeps the smoothers and the mixer ramping.
@@ -78,10 +120,10 @@ TEST(NoAllocation, ProcessBlockAllocatesNothing)
             signals::setPlain(processor.parameters, "drywet", length % 100);
             signals::setPlain(processor.parameters, "p0", (length % 10) * 0.1f);
             juce::AudioBuffer<float> block(buffer.getArrayOfWritePointers(), 2, 0, length);
-            processor.processBlock(block, midi);
+            process(block);
         }
         signals::setPlain(processor.parameters, "pbypass", 1.0f);
-        processor.processBlock(buffer, midi);
-        EXPECT_EQ(allocations.load() - before, 0);
+        process(buffer);
+        EXPECT_EQ(during, 0);
     }
 }

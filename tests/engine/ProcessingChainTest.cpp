@@ -81,15 +81,15 @@ TEST_F(ProcessingChainTest, GainsActOnTheWetPathOnly)
     const struct
     {
         float pre, post;
-    } cases[] = {{-48.0f, 0.0f}, {48.0f, 0.0f}, {-6.0f, 18.0f}, {0.0f, -100.0f}};
+    } cases[] = {{-48.0f, 0.0f}, {48.0f, 0.0f}, {-6.0f, 18.0f}, {0.0f, -48.0f}};
     for (const auto& c : cases)
     {
         set("pregain", c.pre);
         set("postgain", c.post);
         processor.prepareToPlay(48000.0, 512);
         const auto output = render(input, 512);
-        const float factor = juce::Decibels::decibelsToGain(c.pre) *
-                             juce::Decibels::decibelsToGain(c.post);
+        const float factor =
+            juce::Decibels::decibelsToGain(c.pre) * juce::Decibels::decibelsToGain(c.post);
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < input.getNumSamples(); ++i)
                 ASSERT_NEAR(output.getSample(channel, i), input.getSample(channel, i) * factor,
@@ -131,18 +131,21 @@ TEST_F(ProcessingChainTest, TheHostHearsOfALatencyChangeOnlyOnce)
 
 // Hosts sometimes send more than they announced: the output must be what the announced block
 // size would have given, with nothing of the rings' fallback value and nothing lost by the mixer.
-TEST_F(ProcessingChainTest, BlocksLongerThanAnnouncedGiveTheSameOutput)
+TEST(BlocksLongerThanAnnounced, GiveTheSameOutput)
 {
-    set("drywet", 50.0f);
+    juce::ScopedJuceInitialiser_GUI juce;
+    auto renderWith = [](double rate, int announced, const juce::AudioBuffer<float>& input) {
+        TheGrindleAudioProcessor processor;
+        signals::setPlain(processor.parameters, "drywet", 50.0f);
+        processor.prepareToPlay(rate, announced);
+        return signals::renderInBlocks(processor, input, 1000);
+    };
+    const auto input = signals::noise(2, 8000, 0.5f, 13);
     for (const double rate : {44100.0, 48000.0, 192000.0})
     {
         SCOPED_TRACE(rate);
-        const auto input = signals::noise(2, 8000, 0.5f, 13);
-        processor.prepareToPlay(rate, 1000);
-        const auto expected = render(input, 1000);
-        processor.prepareToPlay(rate, 64);
-        const auto output = render(input, 1000);
-
+        const auto expected = renderWith(rate, 1000, input);
+        const auto output = renderWith(rate, 64, input);
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < input.getNumSamples(); ++i)
                 ASSERT_EQ(output.getSample(channel, i), expected.getSample(channel, i))

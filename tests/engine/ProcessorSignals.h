@@ -30,9 +30,9 @@ inline juce::AudioBuffer<float> noise(int numChannels, int numSamples, float amp
 }
 
 // Feeds the input through process(block) in blocks whose lengths nextBlockSize() chooses.
-inline juce::AudioBuffer<float> renderInBlocks(
-    const juce::AudioBuffer<float>& input, const std::function<int()>& nextBlockSize,
-    const std::function<void(juce::AudioBuffer<float>&)>& process)
+inline juce::AudioBuffer<float>
+renderInBlocks(const juce::AudioBuffer<float>& input, const std::function<int()>& nextBlockSize,
+               const std::function<void(juce::AudioBuffer<float>&)>& process)
 {
     juce::AudioBuffer<float> output(input);
     for (int start = 0; start < output.getNumSamples();)
@@ -46,11 +46,12 @@ inline juce::AudioBuffer<float> renderInBlocks(
     return output;
 }
 
-inline juce::AudioBuffer<float> renderInBlocks(
-    const juce::AudioBuffer<float>& input, int blockSize,
-    const std::function<void(juce::AudioBuffer<float>&)>& process)
+inline juce::AudioBuffer<float>
+renderInBlocks(const juce::AudioBuffer<float>& input, int blockSize,
+               const std::function<void(juce::AudioBuffer<float>&)>& process)
 {
-    return renderInBlocks(input, [blockSize] { return blockSize; }, process);
+    return renderInBlocks(
+        input, [blockSize] { return blockSize; }, process);
 }
 
 inline juce::AudioBuffer<float> renderInBlocks(juce::AudioProcessor& processor,
@@ -58,7 +59,8 @@ inline juce::AudioBuffer<float> renderInBlocks(juce::AudioProcessor& processor,
 {
     juce::MidiBuffer midi;
     return renderInBlocks(input, blockSize,
-                          [&](juce::AudioBuffer<float>& block) { processor.processBlock(block, midi); });
+                          [&](juce::AudioBuffer<float>& block)
+                          { processor.processBlock(block, midi); });
 }
 
 inline bool allFinite(const juce::AudioBuffer<float>& buffer)

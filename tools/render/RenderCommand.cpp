@@ -44,7 +44,8 @@ std::function<void(double)> progressReporter(const juce::AudioFormatReader& read
 {
     if (static_cast<double>(reader.lengthInSamples) < 10.0 * reader.sampleRate)
         return [](double) {};
-    return [shown = 0](double fraction) mutable {
+    return [shown = 0](double fraction) mutable
+    {
         const int percent = static_cast<int>(fraction * 10.0) * 10;
         if (percent == shown)
             return;
@@ -61,7 +62,8 @@ int renderFile(const RenderOptions& options, const std::function<int()>& nextBlo
     if (!options.input.existsAsFile())
         return reportFailure("no input file " + options.input.getFullPathName());
     if (sameFile(options.input, options.output))
-        return reportFailure("the output path is the input file " + options.input.getFullPathName());
+        return reportFailure("the output path is the input file " +
+                             options.input.getFullPathName());
 
     juce::AudioFormatManager formats;
     formats.registerBasicFormats();
@@ -71,25 +73,28 @@ int renderFile(const RenderOptions& options, const std::function<int()>& nextBlo
     const auto numChannels = static_cast<int>(reader->numChannels);
     if (numChannels < 1 || numChannels > 2)
         return reportFailure(options.input.getFullPathName() + " has " + juce::String(numChannels) +
-                    " channels; only mono and stereo are supported");
+                             " channels; only mono and stereo are supported");
 
     auto* format = formats.findFormatForFileExtension(options.output.getFileExtension());
     if (format == nullptr)
-        return reportFailure("unknown output file type '" + options.output.getFileExtension() + "'");
+        return reportFailure("unknown output file type '" + options.output.getFileExtension() +
+                             "'");
     const int bits = chooseBits(options, *reader, *format);
     if (bits == 0)
-        return reportFailure(format->getFormatName() + " cannot hold " + juce::String(options.bits) +
-                    "-bit samples");
+        return reportFailure(format->getFormatName() + " cannot hold " +
+                             juce::String(options.bits) + "-bit samples");
 
     PluginLoader loader;
     juce::String error;
-    const auto plugin = loader.load(options.plugin == juce::File() ? defaultPlugin() : options.plugin,
-                                    reader->sampleRate, options.blockSize, error);
+    const auto plugin =
+        loader.load(options.plugin == juce::File() ? defaultPlugin() : options.plugin,
+                    reader->sampleRate, options.blockSize, error);
     if (plugin == nullptr)
         return reportFailure(error);
     const auto channels = juce::AudioChannelSet::canonicalChannelSet(numChannels);
     if (!plugin->setBusesLayout({{channels}, {channels}}))
-        return reportFailure("the plug-in cannot process " + juce::String(numChannels) + " channels");
+        return reportFailure("the plug-in cannot process " + juce::String(numChannels) +
+                             " channels");
     // Set before preparing, so that the plug-in starts at these values rather than ramping to them.
     for (const auto& setting : options.settings)
         if (const auto refused = setHostedParameter(*plugin, setting.id, setting.value);
@@ -106,15 +111,15 @@ int renderFile(const RenderOptions& options, const std::function<int()>& nextBlo
                                              static_cast<unsigned int>(numChannels), bits, {}, 0));
     if (writer == nullptr)
         return reportFailure("cannot write " + options.output.getFullPathName() + " as " +
-                    format->getFormatName() + " at " + juce::String(reader->sampleRate) + " Hz");
+                             format->getFormatName() + " at " + juce::String(reader->sampleRate) +
+                             " Hz");
     stream.release(); // the writer owns it now
 
-    const bool written = renderThrough(*plugin, *reader, *writer, options.blockSize,
-                                       nextBlockSize, progressReporter(*reader));
+    const bool written = renderThrough(*plugin, *reader, *writer, options.blockSize, nextBlockSize,
+                                       progressReporter(*reader));
     plugin->releaseResources();
     writer.reset();
     if (!written || !temporary.overwriteTargetFileWithTemporary())
         return reportFailure("cannot write " + options.output.getFullPathName());
     return 0;
 }
-

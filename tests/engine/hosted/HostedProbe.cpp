@@ -12,7 +12,8 @@ int main(int argc, char* argv[])
 
     RenderOptions options;
     if (const auto error = parseRenderOptions(args, options); argc < 2 || error.isNotEmpty())
-        return reportFailure("usage: grindle_hosted_probe SEED [grindle-render arguments] " + error);
+        return reportFailure("usage: grindle_hosted_probe SEED [grindle-render arguments] " +
+                             error);
     juce::Random random(juce::String(argv[1]).getLargeIntValue());
     const int largest = options.blockSize;
     return renderFile(options, [&random, largest] { return random.nextInt({1, largest + 1}); });

@@ -82,7 +82,8 @@ TEST_F(RenderCommandTest, AllDryRenderLinesUpWithTheInput)
 {
     const auto in = signals::noise(1, 24000, 0.5f, 42);
     audiofiles::writeWav(input, in, 48000.0, 16);
-    const auto run = render({"--set", "drywet=0", input.getFullPathName(), output.getFullPathName()});
+    const auto run =
+        render({"--set", "drywet=0", input.getFullPathName(), output.getFullPathName()});
     ASSERT_EQ(run.exitCode, 0) << run.output;
 
     const auto source = audiofiles::readWav(input);
