@@ -2,6 +2,8 @@
 
 #include "RenderCommand.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 #include <iostream>
 
 int main(int argc, char* argv[])

@@ -3,6 +3,8 @@
 
 #include "RenderCommand.h"
 
+#include <juce_audio_processors/juce_audio_processors.h>
+
 int main(int argc, char* argv[])
 {
     juce::ScopedJuceInitialiser_GUI juce;
