@@ -77,10 +77,10 @@ TEST_F(HostedPlugin, MonoOrStereoOnly)
         {Set::mono(), Set::mono(), true},
         {Set::mono(), Set::stereo(), false},
         {Set::stereo(), Set::mono(), false},
-        {Set::disabled(), Set::stereo(), false},
-        {Set::stereo(), Set::disabled(), false},
+        {Set::createLCR(), Set::createLCR(), false},
         {Set::create5point1(), Set::create5point1(), false},
     };
+    // Disabled buses are left out: in VST3 the host may switch a bus off whatever the layout.
     for (const auto& c : cases)
     {
         juce::AudioProcessor::BusesLayout layout;

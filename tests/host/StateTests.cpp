@@ -83,8 +83,15 @@ TEST_F(HostedPlugin, SavedStateRestoresExactlyIntoAFreshInstance)
     const auto freshDefaults = hostValues(*fresh);
     fresh->setStateInformation(saved.getData(), (int)saved.getSize());
 
-    EXPECT_EQ(hostValues(*fresh), hostValues(*plugin));
-    EXPECT_NE(hostValues(*fresh), freshDefaults);
+    // The host's own copy holds what it sent, the fresh instance what the plug-in stored after
+    // snapping to its steps: equal to within float rounding. The documents below must match
+    // exactly.
+    const auto restoredValues = hostValues(*fresh);
+    const auto savedValues = hostValues(*plugin);
+    ASSERT_EQ(restoredValues.size(), savedValues.size());
+    for (size_t i = 0; i < savedValues.size(); ++i)
+        EXPECT_FLOAT_EQ(restoredValues[i], savedValues[i]) << i;
+    EXPECT_NE(restoredValues, freshDefaults);
 
     juce::MemoryBlock again;
     fresh->getStateInformation(again);
