@@ -107,7 +107,8 @@ TEST(NoAllocation, ProcessBlockAllocatesNothing)
 
         // Only the audio thread's calls are counted: a host moves parameters elsewhere.
         long during = 0;
-        auto process = [&](juce::AudioBuffer<float>& block) {
+        auto process = [&](juce::AudioBuffer<float>& block)
+        {
             const long before = allocations.load();
             processor.processBlock(block, midi);
             during += allocations.load() - before;

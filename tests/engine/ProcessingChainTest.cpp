@@ -134,7 +134,8 @@ TEST_F(ProcessingChainTest, TheHostHearsOfALatencyChangeOnlyOnce)
 TEST(BlocksLongerThanAnnounced, GiveTheSameOutput)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    auto renderWith = [](double rate, int announced, const juce::AudioBuffer<float>& input) {
+    auto renderWith = [](double rate, int announced, const juce::AudioBuffer<float>& input)
+    {
         TheGrindleAudioProcessor processor;
         signals::setPlain(processor.parameters, "drywet", 50.0f);
         processor.prepareToPlay(rate, announced);

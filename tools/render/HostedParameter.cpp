@@ -23,7 +23,7 @@ juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& plugin,
 // The plug-in's own texts are the only place a VST3 host learns the plain range from.
 float plainAt(const juce::AudioProcessorParameter& parameter, float normalised)
 {
-    return parameter.getText(normalised, 0).getFloatValue();
+    return parameter.getText(normalised, 64).getFloatValue();
 }
 } // namespace
 

@@ -100,6 +100,10 @@ int renderFile(const RenderOptions& options, const std::function<int()>& nextBlo
         if (const auto refused = setHostedParameter(*plugin, setting.id, setting.value);
             refused.isNotEmpty())
             return reportFailure(refused);
+    // JUCE's VST3 hosting asks for the latency before it activates the plug-in, which knows its
+    // latency only once active; a second activation, as a DAW's restart, picks it up.
+    plugin->prepareToPlay(reader->sampleRate, options.blockSize);
+    plugin->releaseResources();
     plugin->prepareToPlay(reader->sampleRate, options.blockSize);
 
     // Written beside the target and moved over it at the end: a failed render destroys nothing.
