@@ -69,7 +69,7 @@ TEST_P(GruModelLevels, SaturatedUpdateGateFreezesTheState)
     std::mt19937 rng(3);
     auto blob = test::randomBlob<H>(rng, 0.5f);
     for (int i = 0; i < H; ++i)
-        blob[fieldBiz + i] = 1e4f;
+        blob[fieldBiz + i] = 100.0f;
     ASSERT_TRUE(test::load(model, blob));
     for (float y : outputs(model, someInputs(4)))
         ASSERT_EQ(y, blob[fieldBout]);

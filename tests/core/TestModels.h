@@ -52,7 +52,7 @@ inline const char* levelName(SimdLevel level)
     return "?";
 }
 
-// Bit-for-bit equality, except that any two NaNs count as equal (payloads are not specified).
+// Bit-for-bit equality, except that any two NaNs count as equal (paths may differ in the payload).
 inline bool sameBits(float a, float b)
 {
     if (a != a && b != b)

@@ -69,14 +69,24 @@ template <class P, int H> float gruStep(const GruView& m, float x0, float x1)
     };
     const auto recurrentSum = [&](int row)
     { return P::add(P::load(recurrent + row), P::load(m.recurrentBias + row)); };
+    // All reset and update packets at once, then all candidates: independent work side by side.
+    constexpr int chunks = H / w;
+    V gates[2 * chunks];
+    for (int c = 0; c < 2 * chunks; ++c)
+        gates[c] = gatePre(c * w);
+    logistic<P, 2 * chunks>(gates);
+    V candidate[chunks];
+    for (int c = 0; c < chunks; ++c)
+        candidate[c] =
+            P::add(gateSum(2 * H + c * w), P::mul(gates[c], recurrentSum(2 * H + c * w)));
+    tanhRational<P, chunks>(candidate);
+
     const V one = P::set1(1.0f);
-    for (int i = 0; i < H; i += w)
+    for (int c = 0; c < chunks; ++c)
     {
-        const V r = logistic<P>(gatePre(i));
-        const V z = logistic<P>(gatePre(H + i));
-        const V n = tanhRational<P>(P::add(gateSum(2 * H + i), P::mul(r, recurrentSum(2 * H + i))));
-        const V h = P::load(m.state + i);
-        P::store(m.state + i, P::add(P::mul(z, h), P::mul(n, P::sub(one, z))));
+        const V z = gates[chunks + c];
+        const V h = P::load(m.state + c * w);
+        P::store(m.state + c * w, P::add(P::mul(z, h), P::mul(candidate[c], P::sub(one, z))));
     }
     return outputDot<P, H>(m.outputWeights, m.state) + m.outputBias;
 }
