@@ -50,7 +50,7 @@ def parse():
                         help="training time per network (default 60, smoke 0.3)")
     parser.add_argument("--batch", type=int, default=None, help="sequences per draw (default 64)")
     parser.add_argument("--with-renders", action="store_true",
-                        help="train the drive network while another process still renders")
+                        help="start training while another process still renders")
     parser.add_argument("--grindle-render", default=None,
                         help="path of the grindle-render binary for the whole-chain report")
     parser.add_argument("--render-template", default=report.RENDER_TEMPLATE,
@@ -107,7 +107,8 @@ def main():
             train(stages.DRIVE, stages.drive_stage(store, args.with_renders), store, args,
                   blob_dir, reference_dir)
         elif stage == "train-tone":
-            train(stages.TONE, stages.tone_stage(store), store, args, blob_dir, reference_dir)
+            train(stages.TONE, stages.tone_stage(store, args.with_renders), store, args,
+                  blob_dir, reference_dir)
         elif stage == "evaluate":
             evaluate.run(store, blob_dir, os.path.join(args.workdir, "evaluation.json"), log)
         elif stage == "report":

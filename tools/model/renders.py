@@ -27,7 +27,8 @@ class Sizes:
         # Each Drive setting is rendered on its own stretch of the training
         # corpus; together the stretches cover all of it.
         self.train_window_seconds = None if smoke else 14.0
-        self.pedal_seconds = 1.0 if smoke else 7.0
+        self.tone_seconds = None if smoke else 7.0  # the tone stage is close to linear
+        self.pedal_seconds = 1.0 if smoke else 3.5
         self.drive_grid = [0.0, 1.0] if smoke else DRIVE_GRID
         self.tone_grid = [0.0, 1.0] if smoke else TONE_GRID
         self.pedal_grid = [(1.0, 0.5)] if smoke else [
@@ -106,11 +107,17 @@ class Renders:
         segment to segment."""
         grid = self.sizes.drive_grid
         if split == "train":
-            return self.clip(split, grid[(3 * index) % len(grid)])
-        _, bounds = self.corpus(split)
-        parts = [self.clip(split, grid[(3 * j + index) % len(grid)])[a:b]
-                 for j, (a, b) in enumerate(zip(bounds[:-1], bounds[1:]))]
-        return np.concatenate(parts)
+            signal = self.clip(split, grid[(3 * index) % len(grid)])
+        else:
+            _, bounds = self.corpus(split)
+            signal = np.concatenate([self.clip(split, grid[(3 * j + index) % len(grid)])[a:b]
+                                     for j, (a, b) in enumerate(zip(bounds[:-1], bounds[1:]))])
+        if self.sizes.tone_seconds:
+            signal = signal[: int(self.sizes.tone_seconds * circuit.SAMPLE_RATE)]
+        return signal
+
+    def has_tone(self, split, tone):
+        return os.path.exists(self._path(f"tone_{split}_{tone:.2f}"))
 
     def tone(self, split, tone):
         index = self.sizes.tone_grid.index(tone)
@@ -155,9 +162,10 @@ class Renders:
             self.clip("train", g)
 
     def all_tone(self):
-        for split in ("val", "train"):
-            for t in self.sizes.tone_grid:
-                self.tone(split, t)
+        for t in self.sizes.tone_grid:
+            self.tone("val", t)
+        for t in _coarse_to_fine(self.sizes.tone_grid):
+            self.tone("train", t)
 
     def all_pedal(self, sine_settings):
         for g, t in self.sizes.pedal_grid:

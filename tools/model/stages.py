@@ -30,7 +30,7 @@ TONE = Network("tone", 16, "ts808_tone_gru16.bin", "tone_reference.f32",
 
 def drive_stage(store, wait_for_renders=False):
     """With wait_for_renders, training starts on the first finished render and
-    takes in the others as another process finishes them."""
+    takes in the others as another process finishes them (likewise for tone)."""
     x_val, _ = store.corpus("val")
     grid = store.sizes.drive_grid
 
@@ -47,13 +47,22 @@ def drive_stage(store, wait_for_renders=False):
     return stage
 
 
-def tone_stage(store):
+def tone_stage(store, wait_for_renders=False):
     grid = store.sizes.tone_grid
-    return Stage("tone", TONE.hidden, TONE.input_scale, (0.0, -1.0),
-                 [(1.0 - t, store.tone_input("train", i), store.tone("train", t))
-                  for i, t in enumerate(grid)],
-                 [(1.0 - t, store.tone_input("val", i), store.tone("val", t))
-                  for i, t in enumerate(grid)])
+
+    def available():
+        ready = [t for t in grid if not wait_for_renders or store.has_tone("train", t)]
+        return [(1.0 - t, store.tone_input("train", grid.index(t)), store.tone("train", t))
+                for t in ready]
+
+    while not available():
+        time.sleep(10)
+    stage = Stage("tone", TONE.hidden, TONE.input_scale, (0.0, -1.0), available(),
+                  [(1.0 - t, store.tone_input("val", i), store.tone("val", t))
+                   for i, t in enumerate(grid)])
+    if wait_for_renders:
+        stage.refresh = available
+    return stage
 
 
 def reference_audio(store, network):

@@ -17,8 +17,8 @@ import losses
 from networks import StageNetwork
 
 WARM_UP = 1024
-WINDOW = 2048
-WINDOWS_PER_DRAW = 2
+WINDOW = 1024
+WINDOWS_PER_DRAW = 4
 VAL_CHUNK = 22050
 VAL_WARM_UP = 4410
 VAL_STRIDE = 3 * VAL_CHUNK  # a third of the held-out audio keeps the check quick
