@@ -1,48 +1,35 @@
 #!/usr/bin/python3
-"""Writes stand-in weight blobs until the trained networks exist.
+"""Writes a stand-in tone blob until the trained tone network exists.
 
-The drive network is a soft clipper with a little memory, the tone network a one-pole low-pass whose
-corner follows the Tone knob. Both have the exact size and layout of the trained blobs, so the
-plug-in builds, runs and sounds like a plain overdrive. Run from anywhere; the output is the same
-byte for byte on every run.
+The stand-in is a one-pole low-pass whose corner follows the Tone knob, with the exact size and
+layout of the trained blob, so that the plug-in builds, runs and sounds like a plain overdrive. The
+drive blob is already the trained one. Run from anywhere; the output is the same byte for byte on
+every run.
 """
 import pathlib
 import struct
 
 RESOURCES = pathlib.Path(__file__).resolve().parents[2] / "resources"
+HIDDEN = 16
 
 
-def blob(hidden, input_weights, update_bias, update_cond, output_weights):
+def tone_blob():
     """Floats in GRU order: W_ir, W_iz, W_in, W_hr, W_hz, W_hn, b_ir..b_hn, w_out, b_out.
 
-    Only the candidate's audio weight, the update gate and the output carry values: the unit then
-    follows h = z * h + (1 - z) * tanh(a * x) with z = sigmoid(update_bias + update_cond * x1).
+    Every unit follows h = z * h + (1 - z) * tanh(0.5 * x) with z = sigmoid(-3 + 5 * (1 - tone)),
+    and the output averages the units back to unity gain for small signals.
     """
-    h = hidden
+    h = HIDDEN
     w_ir = [0.0] * (2 * h)
-    w_iz = [v for i in range(h) for v in (0.0, update_cond)]
-    w_in = [v for i in range(h) for v in (input_weights[i], 0.0)]
+    w_iz = [0.0, 5.0] * h
+    w_in = [0.5, 0.0] * h
     recurrent = [0.0] * (3 * h * h)
-    b_ir, b_iz, b_in, b_hr, b_hz, b_hn = ([0.0] * h, [update_bias] * h, [0.0] * h, [0.0] * h, [0.0] * h, [0.0] * h)
-    floats = w_ir + w_iz + w_in + recurrent + b_ir + b_iz + b_in + b_hr + b_hz + b_hn + output_weights + [0.0]
+    b_ir, b_iz, b_in, b_hr, b_hz, b_hn = [0.0] * h, [-3.0] * h, [0.0] * h, [0.0] * h, [0.0] * h, [0.0] * h
+    w_out, b_out = [2.0 / h] * h, [0.0]
+    floats = w_ir + w_iz + w_in + recurrent + b_ir + b_iz + b_in + b_hr + b_hz + b_hn + w_out + b_out
     assert len(floats) == 3 * h * h + 13 * h + 1
     return struct.pack("<%df" % len(floats), *floats)
 
 
-def main():
-    drive_hidden = 32
-    drive = blob(drive_hidden,
-                 input_weights=[1.0 + 7.0 * i / (drive_hidden - 1) for i in range(drive_hidden)],
-                 update_bias=-1.0, update_cond=0.0,
-                 output_weights=[0.5 / drive_hidden] * drive_hidden)
-    tone_hidden = 16
-    tone = blob(tone_hidden,
-                input_weights=[0.5] * tone_hidden,
-                update_bias=-3.0, update_cond=5.0,
-                output_weights=[2.0 / tone_hidden] * tone_hidden)
-    (RESOURCES / "ts808_clip0_gru32.bin").write_bytes(drive)
-    (RESOURCES / "ts808_tone_gru16.bin").write_bytes(tone)
-
-
 if __name__ == "__main__":
-    main()
+    (RESOURCES / "ts808_tone_gru16.bin").write_bytes(tone_blob())
