@@ -113,10 +113,13 @@ TEST_F(NeuralPedalEngineTest, LatencyFollowsTheRateTable)
 // knobs' current values: the engine must match a channel assembled by hand from the core.
 TEST_F(NeuralPedalEngineTest, MatchesTheCoreChainInBothModesOnBothChannels)
 {
-    const float gain = 0.8f, tone = 0.2f, level = 0.7f;
-    signals::setPlain(parameters, "p0", gain);
-    signals::setPlain(parameters, "p1", tone);
-    signals::setPlain(parameters, "p2", level);
+    signals::setPlain(parameters, "p0", 0.8f);
+    signals::setPlain(parameters, "p1", 0.2f);
+    signals::setPlain(parameters, "p2", 0.7f);
+    // The stored values, snapped to the parameters' steps.
+    const float gain = findFlexyParameter(parameters, "p0")->value.load();
+    const float tone = findFlexyParameter(parameters, "p1")->value.load();
+    const float level = findFlexyParameter(parameters, "p2")->value.load();
     const int blockSize = 256;
     const auto input = signals::noise(2, 4 * blockSize, 0.5f, 1);
 
