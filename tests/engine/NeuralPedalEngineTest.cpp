@@ -201,10 +201,14 @@ TEST_F(NeuralPedalEngineTest, OneChannelLeavesTheOtherAlone)
     for (const double rate : {44100.0, 48000.0})
     {
         SCOPED_TRACE(rate);
-        signals::setPlain(parameters, "p1", 0.5f);
-        engine.prepare(rate, 512);
-        // A knob move makes a second channel that ran along ramp differently.
-        signals::setPlain(parameters, "p1", 0.0f);
+        // A knob move right after preparing makes a second channel that ran along ramp differently.
+        auto prepareAndMoveTone = [&]
+        {
+            signals::setPlain(parameters, "p1", 0.5f);
+            engine.prepare(rate, 512);
+            signals::setPlain(parameters, "p1", 0.0f);
+        };
+        prepareAndMoveTone();
         juce::AudioBuffer<float> mono(monoBlock);
         engine.process(mono, 1);
         for (int i = 0; i < 512; ++i)
@@ -212,9 +216,7 @@ TEST_F(NeuralPedalEngineTest, OneChannelLeavesTheOtherAlone)
         juce::AudioBuffer<float> afterMono(stereoBlock);
         engine.process(afterMono, 2);
 
-        signals::setPlain(parameters, "p1", 0.5f);
-        engine.prepare(rate, 512);
-        signals::setPlain(parameters, "p1", 0.0f);
+        prepareAndMoveTone();
         juce::AudioBuffer<float> fresh(stereoBlock);
         engine.process(fresh, 2);
 

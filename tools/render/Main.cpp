@@ -9,12 +9,9 @@
 int main(int argc, char* argv[])
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    juce::StringArray args;
-    for (int i = 1; i < argc; ++i)
-        args.add(juce::String::fromUTF8(argv[i]));
-
     RenderOptions options;
-    if (const auto error = parseRenderOptions(args, options); error.isNotEmpty())
+    if (const auto error = parseRenderOptions(commandLineArguments(argc, argv, 1), options);
+        error.isNotEmpty())
         return reportFailure(error + " (" + renderUsage + ")");
     if (options.help)
     {

@@ -41,6 +41,14 @@ juce::String parseSetting(const juce::String& text, RenderOptions& options)
 }
 } // namespace
 
+juce::StringArray commandLineArguments(int argc, char* argv[], int first)
+{
+    juce::StringArray args;
+    for (int i = first; i < argc; ++i)
+        args.add(juce::String::fromUTF8(argv[i]));
+    return args;
+}
+
 juce::String parseRenderOptions(const juce::StringArray& args, RenderOptions& options)
 {
     juce::StringArray files;

@@ -27,4 +27,7 @@ struct RenderOptions
 // empty string.
 juce::String parseRenderOptions(const juce::StringArray& args, RenderOptions& options);
 
+// The program's arguments from argv[first] on.
+juce::StringArray commandLineArguments(int argc, char* argv[], int first);
+
 extern const char* const renderUsage;

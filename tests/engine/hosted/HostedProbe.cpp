@@ -8,12 +8,9 @@
 int main(int argc, char* argv[])
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    juce::StringArray args;
-    for (int i = 2; i < argc; ++i)
-        args.add(juce::String::fromUTF8(argv[i]));
-
     RenderOptions options;
-    if (const auto error = parseRenderOptions(args, options); argc < 2 || error.isNotEmpty())
+    if (const auto error = parseRenderOptions(commandLineArguments(argc, argv, 2), options);
+        argc < 2 || error.isNotEmpty())
         return reportFailure("usage: grindle_hosted_probe SEED [grindle-render arguments] " +
                              error);
     juce::Random random(juce::String(argv[1]).getLargeIntValue());
