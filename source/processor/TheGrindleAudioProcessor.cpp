@@ -77,7 +77,9 @@ void TheGrindleAudioProcessor::releaseResources() {}
 void TheGrindleAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
-    const int numInputs = std::min(getTotalNumInputChannels(), buffer.getNumChannels());
+    // The bus layouts allow no more than the engine's two channels.
+    const int numInputs = std::min(
+        {getTotalNumInputChannels(), buffer.getNumChannels(), NeuralPedalEngine::maxChannels});
     for (auto channel = numInputs; channel < getTotalNumOutputChannels(); ++channel)
         buffer.clear(channel, 0, buffer.getNumSamples());
     if (numInputs <= 0 || maximumPieceSize <= 0)
