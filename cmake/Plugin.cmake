@@ -31,11 +31,13 @@ target_compile_definitions(TheGrindle
         JUCE_STRICT_REFCOUNTEDPOINTER=1)
 
 add_subdirectory(source)
+add_subdirectory(resources)
 
 target_link_libraries(TheGrindle
     PUBLIC
         grindle_core
     PRIVATE
+        GrindleBinaryData
         juce::juce_audio_processors
         juce::juce_dsp
         juce::juce_gui_basics

@@ -3,6 +3,7 @@
 #include "FlexyParameter.h"
 #include "ParameterLayout.h"
 #include "StateFormat.h"
+#include "editor/TheGrindleAudioProcessorEditor.h"
 
 TheGrindleAudioProcessor::TheGrindleAudioProcessor()
     : juce::AudioProcessor(BusesProperties()
@@ -30,7 +31,7 @@ const juce::String TheGrindleAudioProcessor::getProgramName(int)
 
 juce::AudioProcessorEditor* TheGrindleAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor(*this);
+    return new TheGrindleAudioProcessorEditor(*this, parameters);
 }
 
 bool TheGrindleAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const
