@@ -3,11 +3,11 @@
 import numpy as np
 
 import layout
-import materials
 import shading
 import shapes
 from field import blur_axis, downsample, grid, noise
 from lettering import text_mask
+from materials import finish
 from sprite import Picture
 from studio import FACE_H, FACE_TOP, FACE_W
 
@@ -25,7 +25,8 @@ def _ticks(x, y):
             a = np.radians(layout.SWEEP_START + layout.SWEEP * i / 10.0)
             sx, sy = np.sin(a), -np.cos(a)
             inner = 52.0 if i % 5 else 50.5
-            d = shapes.segment(x, y, cx + sx * inner, cy + sy * inner, cx + sx * 59.0, cy + sy * 59.0, 1.4)
+            ax, ay = cx + sx * inner, cy + sy * inner
+            d = shapes.segment(x, y, ax, ay, cx + sx * 59.0, cy + sy * 59.0, 1.4)
             mask = np.maximum(mask, shapes.coverage(d, SS))
     return mask
 
@@ -64,11 +65,13 @@ def render():
     top = shapes.coverage(body + 30.0, SS)
     enclosure = shapes.coverage(body, SS)
     height = shapes.rounded_top(body, 30.0, FACE_TOP)
-    height += top * (0.035 * noise(shape, 0.8 * SS, SEED) + 0.35 * noise(shape, 50.0 * SS, SEED + 1))
+    # orange peel of the powder coat and the slight waviness of the casting
+    peel = 0.028 * noise(shape, 1.0 * SS, SEED)
+    height += top * (peel + 0.35 * noise(shape, 50.0 * SS, SEED + 1))
 
     plate_sdf = shapes.rounded_rect(x, y, *PLATE, 14.0)
     plate = shapes.coverage(plate_sdf, SS)
-    height += shapes.rounded_top(plate_sdf, 2.2, 2.4)
+    height = height * (1.0 - plate) + (FACE_TOP + shapes.rounded_top(plate_sdf, 2.2, 2.4)) * plate
     name = text_mask(FACE_W, FACE_H, SS, "THE GRINDLE", 40.0, (440.0, 516.0), tracking=5.0)
     height += 0.08 * name
     screws = np.zeros(shape, np.float32)
@@ -83,18 +86,18 @@ def render():
     rng = np.random.default_rng(SEED + 2)
     streaks = blur_axis(rng.standard_normal(shape).astype(np.float32), 60.0 * SS, 1)
     streaks = streaks / (streaks.std() + 1e-9)
-    brushed = materials.aluminium()
+    brushed = finish("aluminium")
     brushed.albedo = brushed.albedo * (1.0 + 0.10 * streaks[..., None])
     brushed.f0 = brushed.f0 * (1.0 + 0.06 * streaks[..., None])
 
     ground = noise(shape, 1.5 * SS, SEED + 3)
-    mat = materials.table()
+    mat = finish("table")
     mat.albedo = mat.albedo * (1.0 + 0.25 * ground[..., None])
-    mat = mat.mixed(materials.paint(), enclosure)
-    mat = mat.mixed(materials.ink(), printed)
+    mat = mat.mixed(finish("paint"), enclosure)
+    mat = mat.mixed(finish("ink"), printed)
     mat = mat.mixed(brushed, plate)
-    mat = mat.mixed(materials.black_ink(), name * plate)
-    mat = mat.mixed(materials.nickel(), screws)
+    mat = mat.mixed(finish("black ink"), name * plate)
+    mat = mat.mixed(finish("nickel"), screws)
 
     visible = shading.cast_shadow(height, SS)
     ao = shading.occlusion(height, SS, 8.0, 4.0)

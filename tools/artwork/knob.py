@@ -2,9 +2,9 @@
 
 import numpy as np
 
-import materials
 import shapes
 from field import smoothstep
+from materials import finish
 from sprite import Canvas
 
 SS = 3
@@ -42,8 +42,8 @@ def _knob(canvas, angle_deg):
     line *= smoothstep(5.0, 7.0, along)
     height = height + 0.12 * line
 
-    mat = materials.plastic()
-    mat = mat.mixed(materials.ink(), line)
+    mat = finish("plastic")
+    mat = mat.mixed(finish("ink"), line)
     return height, np.maximum(skirt, cap), mat
 
 

@@ -46,7 +46,8 @@ def _pointer(angle_deg, inner, outer, half_width):
 
 
 def svg():
-    path = _gear(124.0, 104.0, TEETH) + _circle(80.0) + _circle(58.0) + _pointer(60.0, 8.0, 44.0, 12.0)
+    wheel = _gear(124.0, 104.0, TEETH) + _circle(80.0)
+    path = wheel + _circle(58.0) + _pointer(60.0, 8.0, 44.0, 12.0)
     return (
         '<?xml version="1.0" encoding="UTF-8"?>\n'
         '<svg xmlns="http://www.w3.org/2000/svg" width="256" height="256" viewBox="0 0 256 256">\n'

@@ -16,4 +16,5 @@ def to_srgb8(linear):
 
 
 def save_jpeg(path, linear, quality):
-    Image.fromarray(to_srgb8(linear), "RGB").save(path, "JPEG", quality=quality, subsampling=0, optimize=True)
+    picture = Image.fromarray(to_srgb8(linear), "RGB")
+    picture.save(path, "JPEG", quality=quality, subsampling=2, optimize=True)

@@ -24,7 +24,7 @@ from sprite import Picture
 HERE = os.path.dirname(os.path.abspath(__file__))
 # Knob positions shown on the face itself (hidden by the knobs at run time): the defaults.
 FACE_FRAMES = [64, 64, 127]
-QUALITY = 88
+QUALITY = 87
 
 
 def _with(base, rect, sprite):
@@ -73,8 +73,9 @@ def main():
     base = face.render()
     save("thegrindle_bg0.jpg", full_face(base))
     save("ts808_led_on.jpg", _with(base, layout.LED_RECT, led.render(layout.LED_RECT, lit=True)))
-    for name, pressed in (("ts808_switch_unpressed.jpg", False), ("ts808_switch_pressed.jpg", True)):
-        save(name, _with(base, layout.SWITCH_RECT, footswitch.render(layout.SWITCH_RECT, pressed)))
+    for state, pressed in (("unpressed", False), ("pressed", True)):
+        switch = footswitch.render(layout.SWITCH_RECT, pressed)
+        save(f"ts808_switch_{state}.jpg", _with(base, layout.SWITCH_RECT, switch))
     for i, rect in enumerate(layout.KNOB_RECTS):
         save(f"ts808_knob{i}_sheet.jpg", knob_sheet(base, rect))
 

@@ -3,10 +3,6 @@
 import numpy as np
 
 
-def circle(x, y, cx, cy, r):
-    return np.hypot(x - cx, y - cy) - r
-
-
 def rounded_rect(x, y, x0, y0, x1, y1, radius):
     cx, cy = (x0 + x1) * 0.5, (y0 + y1) * 0.5
     qx = np.abs(x - cx) - ((x1 - x0) * 0.5 - radius)

@@ -59,7 +59,8 @@ class Picture:
 
     def crop(self, rect):
         x, y, w, h = rect
-        return Picture(self.key[y : y + h, x : x + w].copy(), self.rest[y : y + h, x : x + w].copy())
+        window = (slice(y, y + h), slice(x, x + w))
+        return Picture(self.key[window].copy(), self.rest[window].copy())
 
     def lay(self, sprite, at=(0, 0)):
         x, y = at
