@@ -28,10 +28,13 @@ target_compile_definitions(TheGrindle
         JUCE_USE_CURL=1
         JUCE_VST3_CAN_REPLACE_VST2=0
         JUCE_DISPLAY_SPLASH_SCREEN=0
-        JUCE_STRICT_REFCOUNTEDPOINTER=1)
+        JUCE_STRICT_REFCOUNTEDPOINTER=1
+        # The dry/wet mixer brings in the audio file formats; the plug-in reads no compressed audio.
+        JUCE_USE_FLAC=0
+        JUCE_USE_OGGVORBIS=0)
 
-add_subdirectory(source)
 add_subdirectory(resources)
+add_subdirectory(source)
 
 target_link_libraries(TheGrindle
     PUBLIC
