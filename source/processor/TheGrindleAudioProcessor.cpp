@@ -2,6 +2,7 @@
 
 #include "FlexyParameter.h"
 #include "ParameterLayout.h"
+#include "StateBlockCheck.h"
 #include "StateFormat.h"
 
 TheGrindleAudioProcessor::TheGrindleAudioProcessor()
@@ -62,6 +63,8 @@ void TheGrindleAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 
 void TheGrindleAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
+    if (opensTooManyElements(data, sizeInBytes))
+        return;
     const auto xml = getXmlFromBinary(data, sizeInBytes);
     if (xml == nullptr || !xml->hasTagName(StateFormat::treeType))
         return;

@@ -1,5 +1,6 @@
 #include "HostedPlugin.h"
 
+#include <cstring>
 #include <vector>
 
 namespace
@@ -101,4 +102,61 @@ TEST_F(HostedPlugin, SavedStateRestoresExactlyIntoAFreshInstance)
     ASSERT_NE(restored, nullptr);
     EXPECT_TRUE(restored->isEquivalentTo(original.get(), false)) << restored->toString() << "\n"
                                                                  << original->toString();
+}
+
+namespace
+{
+// A host's saved state whose component part is the given document in the plug-in's container.
+juce::MemoryBlock hostStateHolding(const juce::String& document)
+{
+    juce::MemoryBlock block;
+    {
+        juce::MemoryOutputStream out(block, false);
+        out.writeInt(0x21324356);
+        out.writeInt((int)document.getNumBytesAsUTF8());
+        out << document;
+        out.writeByte(0);
+    }
+    juce::XmlElement head("VST3PluginState");
+    head.createNewChildElement("IComponent")->addTextElement(block.toBase64Encoding());
+    juce::MemoryBlock hostState;
+    juce::AudioProcessor::copyXmlToBinary(head, hostState);
+    return hostState;
+}
+
+juce::String repeated(const char* text, int times)
+{
+    juce::String result;
+    result.preallocateBytes((size_t)times * std::strlen(text));
+    for (int i = 0; i < times; ++i)
+        result << text;
+    return result;
+}
+} // namespace
+
+// Nesting far deeper than any thread's stack allows a recursive parser to go must be refused
+// before parsing; a state with a few hundred elements is still read.
+TEST_F(HostedPlugin, ElementLimit)
+{
+    const juce::String header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <TheGrindleVelmora>"
+                                "<PARAM id=\"p0\" value=\"0.1\"/>";
+    const juce::String footer = "</TheGrindleVelmora>";
+    constexpr int depth = 200000;
+    struct Case
+    {
+        juce::String document;
+        bool restored;
+    };
+    const Case cases[] = {
+        {header + repeated("<a>", depth) + repeated("</a>", depth) + footer, false},
+        {header + repeated("<PARAM id=\"unknown\" value=\"1\"/>", 200) + footer, true},
+    };
+    for (const auto& c : cases)
+    {
+        auto* p0 = plugin->getParameters()[4];
+        p0->setValueNotifyingHost(0.75f);
+        const auto state = hostStateHolding(c.document);
+        plugin->setStateInformation(state.getData(), (int)state.getSize());
+        EXPECT_FLOAT_EQ(p0->getValue(), c.restored ? 0.1f : 0.75f) << c.document.length();
+    }
 }
