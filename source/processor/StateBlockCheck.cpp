@@ -4,23 +4,28 @@
 
 #include <juce_core/juce_core.h>
 
-bool opensTooManyElements(const void* data, int sizeInBytes)
+bool isSafeToParse(const void* data, int sizeInBytes)
 {
-    // The same text that juce::AudioProcessor::getXmlFromBinary hands to the parser, decoded the
-    // same way (an overlong UTF-8 sequence can decode to '<').
+    // Blocks without a text part are refused by juce::AudioProcessor::getXmlFromBinary itself.
     if (data == nullptr || sizeInBytes <= 8)
-        return false;
+        return true;
     const auto* bytes = static_cast<const char*>(data);
     const auto length = static_cast<int>(juce::ByteOrder::littleEndianInt(bytes + 4));
     if (length <= 0)
+        return true;
+
+    // The same bytes that getXmlFromBinary hands to the parser.
+    const auto textSize = juce::jmin(sizeInBytes - 8, length);
+    if (!juce::CharPointer_UTF8::isValidString(bytes + 8, textSize))
         return false;
-    const auto text = juce::String::fromUTF8(bytes + 8, juce::jmin(sizeInBytes - 8, length));
+    const auto text = juce::String::fromUTF8(bytes + 8, textSize);
 
     // Every element the parser descends into starts with '<' not followed by '/', so this count
-    // bounds the nesting depth whatever else the text holds.
+    // bounds the nesting depth whatever else the text holds. It counts decoded characters: an
+    // overlong UTF-8 sequence can also decode to '<'.
     int opened = 0;
     for (auto c = text.getCharPointer(); !c.isEmpty(); ++c)
         if (*c == '<' && c[1] != '/' && ++opened > StateFormat::maxElements)
-            return true;
-    return false;
+            return false;
+    return true;
 }

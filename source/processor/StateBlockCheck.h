@@ -1,6 +1,7 @@
 #pragma once
 
-// Whether the XML text of a state block opens more elements than any state of this plug-in
-// holds. The framework's XML parser recurses once per nested element, so a block nested deep
-// enough would overflow the host thread's stack before its root tag could be checked.
-bool opensTooManyElements(const void* data, int sizeInBytes);
+// Whether the framework's XML reader can be given the text of a state block safely. It steps
+// past the end of the text on a broken UTF-8 sequence, and it recurses once per nested element,
+// so a block nested deep enough would overflow the host thread's stack before its root tag could
+// be checked. No state this plug-in writes comes near either.
+bool isSafeToParse(const void* data, int sizeInBytes);

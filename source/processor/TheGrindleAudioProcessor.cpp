@@ -63,7 +63,7 @@ void TheGrindleAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 
 void TheGrindleAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
-    if (opensTooManyElements(data, sizeInBytes))
+    if (!isSafeToParse(data, sizeInBytes))
         return;
     const auto xml = getXmlFromBinary(data, sizeInBytes);
     if (xml == nullptr || !xml->hasTagName(StateFormat::treeType))

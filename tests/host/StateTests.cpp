@@ -1,6 +1,6 @@
 #include "HostedPlugin.h"
 
-#include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -106,15 +106,15 @@ TEST_F(HostedPlugin, SavedStateRestoresExactlyIntoAFreshInstance)
 
 namespace
 {
-// A host's saved state whose component part is the given document in the plug-in's container.
-juce::MemoryBlock hostStateHolding(const juce::String& document)
+// A host's saved state whose component part is the given text in the plug-in's container.
+juce::MemoryBlock hostStateHolding(const std::string& text)
 {
     juce::MemoryBlock block;
     {
         juce::MemoryOutputStream out(block, false);
         out.writeInt(0x21324356);
-        out.writeInt((int)document.getNumBytesAsUTF8());
-        out << document;
+        out.writeInt((int)text.size());
+        out.write(text.data(), text.size());
         out.writeByte(0);
     }
     juce::XmlElement head("VST3PluginState");
@@ -124,39 +124,50 @@ juce::MemoryBlock hostStateHolding(const juce::String& document)
     return hostState;
 }
 
-juce::String repeated(const char* text, int times)
+std::string repeated(const std::string& text, int times)
 {
-    juce::String result;
-    result.preallocateBytes((size_t)times * std::strlen(text));
+    std::string result;
     for (int i = 0; i < times; ++i)
-        result << text;
+        result += text;
     return result;
 }
 } // namespace
 
-// Nesting far deeper than any thread's stack allows a recursive parser to go must be refused
-// before parsing; a state with a few hundred elements is still read.
-TEST_F(HostedPlugin, ElementLimit)
+// The framework's XML reader recurses once per nested element and steps past the end of a
+// broken UTF-8 sequence: such text is refused before it is parsed. A state with a few hundred
+// elements is still read.
+TEST_F(HostedPlugin, TextTheParserCannotTakeIsRefused)
 {
-    const juce::String header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <TheGrindleVelmora>"
-                                "<PARAM id=\"p0\" value=\"0.1\"/>";
-    const juce::String footer = "</TheGrindleVelmora>";
+    const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <TheGrindleVelmora>"
+                               "<PARAM id=\"p0\" value=\"0.1\"/>";
+    const std::string footer = "</TheGrindleVelmora>";
     constexpr int depth = 200000;
     struct Case
     {
-        juce::String document;
+        const char* what;
+        std::string text;
         bool restored;
     };
     const Case cases[] = {
-        {header + repeated("<a>", depth) + repeated("</a>", depth) + footer, false},
-        {header + repeated("<PARAM id=\"unknown\" value=\"1\"/>", 200) + footer, true},
+        {"deep nesting", header + repeated("<a>", depth) + repeated("</a>", depth) + footer, false},
+        // 0xC0 0xBC is an overlong encoding of '<'.
+        {"deep nesting, overlong '<'",
+         header +
+             repeated("\xC0\xBC"
+                      "a>",
+                      depth) +
+             footer,
+         false},
+        {"broken UTF-8 at the end", header + footer + "\xF0", false},
+        {"many elements", header + repeated("<PARAM id=\"unknown\" value=\"1\"/>", 200) + footer,
+         true},
     };
     for (const auto& c : cases)
     {
         auto* p0 = plugin->getParameters()[4];
         p0->setValueNotifyingHost(0.75f);
-        const auto state = hostStateHolding(c.document);
+        const auto state = hostStateHolding(c.text);
         plugin->setStateInformation(state.getData(), (int)state.getSize());
-        EXPECT_FLOAT_EQ(p0->getValue(), c.restored ? 0.1f : 0.75f) << c.document.length();
+        EXPECT_FLOAT_EQ(p0->getValue(), c.restored ? 0.1f : 0.75f) << c.what;
     }
 }
