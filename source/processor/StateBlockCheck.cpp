@@ -22,10 +22,17 @@ bool isSafeToParse(const void* data, int sizeInBytes)
 
     // Every element the parser descends into starts with '<' not followed by '/', so this count
     // bounds the nesting depth whatever else the text holds. It counts decoded characters: an
-    // overlong UTF-8 sequence can also decode to '<'.
+    // overlong UTF-8 sequence can also decode to '<'. A processing instruction followed by text
+    // inside an element sends the parser round in circles; only the header may have one.
     int opened = 0;
     for (auto c = text.getCharPointer(); !c.isEmpty(); ++c)
-        if (*c == '<' && c[1] != '/' && ++opened > StateFormat::maxElements)
+    {
+        if (*c != '<' || c[1] == '/')
+            continue;
+        if (c[1] == '?' && c.getAddress() != text.getCharPointer().getAddress())
             return false;
+        if (++opened > StateFormat::maxElements)
+            return false;
+    }
     return true;
 }

@@ -133,8 +133,9 @@ std::string repeated(const std::string& text, int times)
 }
 } // namespace
 
-// The framework's XML reader recurses once per nested element and steps past the end of a
-// broken UTF-8 sequence: such text is refused before it is parsed. A state with a few hundred
+// The framework's XML reader recurses once per nested element, steps past the end of a broken
+// UTF-8 sequence and loops for ever on a processing instruction followed by text inside an
+// element: such text is refused before it is parsed. A state with a few hundred
 // elements is still read.
 TEST_F(HostedPlugin, TextTheParserCannotTakeIsRefused)
 {
@@ -159,6 +160,7 @@ TEST_F(HostedPlugin, TextTheParserCannotTakeIsRefused)
              footer,
          false},
         {"broken UTF-8 at the end", header + footer + "\xF0", false},
+        {"processing instruction, then text", header + "<?x?>text" + footer, false},
         {"many elements", header + repeated("<PARAM id=\"unknown\" value=\"1\"/>", 200) + footer,
          true},
     };
