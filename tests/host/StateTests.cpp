@@ -173,3 +173,22 @@ TEST_F(HostedPlugin, TextTheParserCannotTakeIsRefused)
         EXPECT_FLOAT_EQ(p0->getValue(), c.restored ? 0.1f : 0.75f) << c.what;
     }
 }
+
+TEST_F(HostedPlugin, NotANumberLeavesTheValue)
+{
+    auto* preGain = plugin->getParameters()[0];
+    preGain->setValueNotifyingHost(0.25f);
+    const auto state = hostStateHolding("<?xml version=\"1.0\" encoding=\"UTF-8\"?> "
+                                        "<TheGrindleVelmora><PARAM id=\"pregain\" value=\"nan\"/>"
+                                        "<PARAM id=\"p0\" value=\"0.1\"/></TheGrindleVelmora>");
+    plugin->setStateInformation(state.getData(), (int)state.getSize());
+    EXPECT_FLOAT_EQ(preGain->getValue(), 0.25f);
+    EXPECT_FLOAT_EQ(plugin->getParameters()[4]->getValue(), 0.1f);
+
+    juce::MemoryBlock saved;
+    plugin->getStateInformation(saved);
+    const auto document = pluginDocument(saved);
+    ASSERT_NE(document, nullptr);
+    EXPECT_FLOAT_EQ(
+        (float)document->getChildByAttribute("id", "pregain")->getDoubleAttribute("value"), -24.0f);
+}
