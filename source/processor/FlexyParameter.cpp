@@ -47,6 +47,9 @@ float FlexyParameter::getValue() const
 
 void FlexyParameter::setValue(float newValue)
 {
+    // NaN passes every clamp; a state holding value="nan" would silence the audio path.
+    if (std::isnan(newValue))
+        newValue = getValue();
     value = range.snapToLegalValue(range.convertFrom0to1(juce::jlimit(0.0f, 1.0f, newValue)));
     valueChanged(value.load());
 }

@@ -2,6 +2,7 @@
 
 #include "FlexyParameter.h"
 #include "ParameterLayout.h"
+#include "StateBlockCheck.h"
 #include "StateFormat.h"
 #include "editor/TheGrindleAudioProcessorEditor.h"
 
@@ -147,6 +148,8 @@ void TheGrindleAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 
 void TheGrindleAudioProcessor::setStateInformation(const void* data, int sizeInBytes)
 {
+    if (!isSafeToParse(data, sizeInBytes))
+        return;
     const auto xml = getXmlFromBinary(data, sizeInBytes);
     if (xml == nullptr || !xml->hasTagName(StateFormat::treeType))
         return;

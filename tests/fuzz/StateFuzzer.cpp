@@ -56,12 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     p.setStateInformation(data, (int)size);
 
-    const bool valid = isGrindleState(data, size);
     for (size_t i = 0; i < params.size(); ++i)
     {
         const auto& parameter = *params[i];
         const float value = parameter.value.load();
-        if (!valid && value != before[i])
+        // Checked only after a change: the check parses the block, which the processor may have
+        // refused to parse.
+        if (value != before[i] && !isGrindleState(data, size))
             fail("changed by a block that is no state of this plug-in", parameter, value);
         if (!std::isfinite(value) || value < parameter.range.start || value > parameter.range.end)
             fail("outside its range", parameter, value);

@@ -1,5 +1,6 @@
 #include "HostedPlugin.h"
 
+#include <string>
 #include <vector>
 
 namespace
@@ -101,4 +102,93 @@ TEST_F(HostedPlugin, SavedStateRestoresExactlyIntoAFreshInstance)
     ASSERT_NE(restored, nullptr);
     EXPECT_TRUE(restored->isEquivalentTo(original.get(), false)) << restored->toString() << "\n"
                                                                  << original->toString();
+}
+
+namespace
+{
+// A host's saved state whose component part is the given text in the plug-in's container.
+juce::MemoryBlock hostStateHolding(const std::string& text)
+{
+    juce::MemoryBlock block;
+    {
+        juce::MemoryOutputStream out(block, false);
+        out.writeInt(0x21324356);
+        out.writeInt((int)text.size());
+        out.write(text.data(), text.size());
+        out.writeByte(0);
+    }
+    juce::XmlElement head("VST3PluginState");
+    head.createNewChildElement("IComponent")->addTextElement(block.toBase64Encoding());
+    juce::MemoryBlock hostState;
+    juce::AudioProcessor::copyXmlToBinary(head, hostState);
+    return hostState;
+}
+
+std::string repeated(const std::string& text, int times)
+{
+    std::string result;
+    for (int i = 0; i < times; ++i)
+        result += text;
+    return result;
+}
+} // namespace
+
+// The framework's XML reader recurses once per nested element, steps past the end of a broken
+// UTF-8 sequence and loops for ever on a processing instruction followed by text inside an
+// element: such text is refused before it is parsed. A state with a few hundred
+// elements is still read.
+TEST_F(HostedPlugin, TextTheParserCannotTakeIsRefused)
+{
+    const std::string header = "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <TheGrindleVelmora>"
+                               "<PARAM id=\"p0\" value=\"0.1\"/>";
+    const std::string footer = "</TheGrindleVelmora>";
+    constexpr int depth = 200000;
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        bool restored;
+    };
+    const Case cases[] = {
+        {"deep nesting", header + repeated("<a>", depth) + repeated("</a>", depth) + footer, false},
+        // 0xC0 0xBC is an overlong encoding of '<'.
+        {"deep nesting, overlong '<'",
+         header +
+             repeated("\xC0\xBC"
+                      "a>",
+                      depth) +
+             footer,
+         false},
+        {"broken UTF-8 at the end", header + footer + "\xF0", false},
+        {"processing instruction, then text", header + "<?x?>text" + footer, false},
+        {"many elements", header + repeated("<PARAM id=\"unknown\" value=\"1\"/>", 200) + footer,
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        auto* p0 = plugin->getParameters()[4];
+        p0->setValueNotifyingHost(0.75f);
+        const auto state = hostStateHolding(c.text);
+        plugin->setStateInformation(state.getData(), (int)state.getSize());
+        EXPECT_FLOAT_EQ(p0->getValue(), c.restored ? 0.1f : 0.75f) << c.what;
+    }
+}
+
+TEST_F(HostedPlugin, NotANumberLeavesTheValue)
+{
+    auto* preGain = plugin->getParameters()[0];
+    preGain->setValueNotifyingHost(0.25f);
+    const auto state = hostStateHolding("<?xml version=\"1.0\" encoding=\"UTF-8\"?> "
+                                        "<TheGrindleVelmora><PARAM id=\"pregain\" value=\"nan\"/>"
+                                        "<PARAM id=\"p0\" value=\"0.1\"/></TheGrindleVelmora>");
+    plugin->setStateInformation(state.getData(), (int)state.getSize());
+    EXPECT_FLOAT_EQ(preGain->getValue(), 0.25f);
+    EXPECT_FLOAT_EQ(plugin->getParameters()[4]->getValue(), 0.1f);
+
+    juce::MemoryBlock saved;
+    plugin->getStateInformation(saved);
+    const auto document = pluginDocument(saved);
+    ASSERT_NE(document, nullptr);
+    EXPECT_FLOAT_EQ(
+        (float)document->getChildByAttribute("id", "pregain")->getDoubleAttribute("value"), -24.0f);
 }
