@@ -26,7 +26,7 @@ from trainer import Trainer  # noqa: E402
 REPO = os.path.dirname(os.path.dirname(HERE))
 
 STAGES = ["render-drive", "render-tone", "render-pedal", "train-drive", "train-tone",
-          "evaluate", "report"]
+          "export", "evaluate", "report"]
 
 
 def torch_threads():
@@ -66,6 +66,13 @@ def train(network, stage, store, args, blob_dir, reference_dir):
     trainer.run(validate_every=5.0 if args.smoke else 150.0)
     if trainer.state["exported"] is None:
         raise RuntimeError(f"{network.name}: nothing was exported")
+
+
+def export_best(network, stage, store, args, blob_dir, reference_dir):
+    """Exports the best network so far, e.g. after training was cut short."""
+    trainer = Trainer(stage, args.workdir, 0.0, 1, log)
+    trainer.net.load_state_dict(trainer.best_network().state_dict())
+    stages.Exporter(network, store, blob_dir, reference_dir, log)(trainer.net, trainer.validate())
 
 
 def write_report(args, store):
@@ -109,6 +116,9 @@ def main():
         elif stage == "train-tone":
             train(stages.TONE, stages.tone_stage(store, args.with_renders), store, args,
                   blob_dir, reference_dir)
+        elif stage == "export":
+            export_best(stages.DRIVE, stages.drive_stage(store), store, args, blob_dir, reference_dir)
+            export_best(stages.TONE, stages.tone_stage(store), store, args, blob_dir, reference_dir)
         elif stage == "evaluate":
             evaluate.run(store, blob_dir, os.path.join(args.workdir, "evaluation.json"), log)
         elif stage == "report":
