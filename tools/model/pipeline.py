@@ -47,7 +47,7 @@ def parse():
     parser.add_argument("--smoke", action="store_true",
                         help="a few seconds of audio and one short epoch; never touches resources/")
     parser.add_argument("--minutes", type=float, default=None,
-                        help="training time per network (default 60, smoke 0.3)")
+                        help="training time per network (default 50, smoke 0.3)")
     parser.add_argument("--batch", type=int, default=None, help="sequences per draw (default 64)")
     parser.add_argument("--with-renders", action="store_true",
                         help="start training while another process still renders")
@@ -59,7 +59,7 @@ def parse():
 
 
 def train(network, stage, store, args, blob_dir, reference_dir):
-    minutes = args.minutes or (0.3 if args.smoke else 60.0)
+    minutes = args.minutes or (0.3 if args.smoke else 50.0)
     batch = args.batch or (8 if args.smoke else 64)
     exporter = stages.Exporter(network, store, blob_dir, reference_dir, log)
     trainer = Trainer(stage, args.workdir, minutes, batch, log, exporter)
