@@ -10,6 +10,7 @@ import os
 import numpy as np
 
 import blob
+import fastgru
 import losses
 from networks import StageNetwork
 from stages import DRIVE, TONE
@@ -21,15 +22,30 @@ def sine_settings(sizes):
     return SINE_SETTINGS if len(sizes.pedal_grid) > 1 else sizes.pedal_grid
 
 
-def load(network, blob_dir):
-    values = blob.read(os.path.join(blob_dir, network.blob_name), network.hidden)
-    return StageNetwork.from_blob(values, network.hidden)
+class Loaded:
+    """A network read back from its blob, stepped by the NumPy GRU (the same
+    arithmetic as PyTorch's, much faster on long sequences)."""
+
+    def __init__(self, network, blob_dir):
+        values = blob.read(os.path.join(blob_dir, network.blob_name), network.hidden)
+        self.params = fastgru.Params(StageNetwork.from_blob(values, network.hidden))
+
+    def run(self, audio, conditioning):
+        """audio: (batch, time); conditioning: (batch,). Zero initial state."""
+        audio = np.asarray(audio, np.float32)
+        x = np.empty((audio.shape[1], audio.shape[0], 2), np.float32)
+        x[:, :, 0] = audio.T
+        x[:, :, 1] = np.asarray(conditioning, np.float32)[None, :]
+        h = np.zeros((audio.shape[0], self.params.hidden), np.float32)
+        return fastgru.forward(self.params, x, h)[0].T
 
 
-def chain(drive, tone, audio, gain, tone_knob):
-    """The plug-in's signal path at Level 1 with the knobs held still."""
-    clipped = drive.run(audio[None], np.array([gain]))
-    return tone.run(clipped, np.array([1.0 - tone_knob]))[0]
+def chain(drive, tone, audio, settings):
+    """The plug-in's signal path at Level 1 with the knobs held still, for
+    each (gain, tone) setting at once."""
+    gains, tones = np.array(settings, np.float32).T
+    clipped = drive.run(np.repeat(np.asarray(audio)[None], len(settings), 0), gains)
+    return tone.run(clipped, 1.0 - tones)
 
 
 def spectrum(signal):
@@ -42,7 +58,7 @@ def spectrum(signal):
 
 def run(store, blob_dir, out_path, log):
     sizes = store.sizes
-    drive, tone = load(DRIVE, blob_dir), load(TONE, blob_dir)
+    drive, tone = Loaded(DRIVE, blob_dir), Loaded(TONE, blob_dir)
     x_val, _ = store.corpus("val")
     result = {"drive": {}, "tone": {}, "pedal": {}, "sine": {}}
     outs = drive.run(np.repeat(x_val[None], len(sizes.drive_grid), 0), np.array(sizes.drive_grid))
@@ -52,15 +68,14 @@ def run(store, blob_dir, out_path, log):
     outs = tone.run(inputs, 1.0 - np.array(sizes.tone_grid))
     for t, y in zip(sizes.tone_grid, outs):
         result["tone"][f"{t:.2f}"] = losses.esr(y, store.tone("val", t))
-    x = store.pedal_input()
-    for g, t in sizes.pedal_grid:
-        y = chain(drive, tone, x, g, t)
+    outs = chain(drive, tone, store.pedal_input(), sizes.pedal_grid)
+    for (g, t), y in zip(sizes.pedal_grid, outs):
         result["pedal"][f"{g:.2f},{t:.2f}"] = losses.esr(y, store.pedal(g, t))
-    sine = store.sine_input()
-    for g, t in sine_settings(sizes):
+    settings = sine_settings(sizes)
+    outs = chain(drive, tone, store.sine_input(), settings)
+    for (g, t), y in zip(settings, outs):
         result["sine"][f"{g:.2f},{t:.2f}"] = {
-            "circuit": spectrum(store.sine_pedal(g, t)).tolist(),
-            "network": spectrum(chain(drive, tone, sine, g, t)).tolist()}
+            "circuit": spectrum(store.sine_pedal(g, t)).tolist(), "network": spectrum(y).tolist()}
     with open(out_path, "w") as f:
         json.dump(result, f)
     for part in ("drive", "tone", "pedal"):

@@ -26,7 +26,7 @@ from trainer import Trainer  # noqa: E402
 REPO = os.path.dirname(os.path.dirname(HERE))
 
 STAGES = ["render-drive", "render-tone", "render-pedal", "train-drive", "train-tone",
-          "evaluate", "report"]
+          "export", "evaluate", "report"]
 
 
 def torch_threads():
@@ -47,7 +47,7 @@ def parse():
     parser.add_argument("--smoke", action="store_true",
                         help="a few seconds of audio and one short epoch; never touches resources/")
     parser.add_argument("--minutes", type=float, default=None,
-                        help="training time per network (default 60, smoke 0.3)")
+                        help="training time per network (default 50, smoke 0.3)")
     parser.add_argument("--batch", type=int, default=None, help="sequences per draw (default 64)")
     parser.add_argument("--with-renders", action="store_true",
                         help="start training while another process still renders")
@@ -59,13 +59,20 @@ def parse():
 
 
 def train(network, stage, store, args, blob_dir, reference_dir):
-    minutes = args.minutes or (0.3 if args.smoke else 60.0)
+    minutes = args.minutes or (0.3 if args.smoke else 50.0)
     batch = args.batch or (8 if args.smoke else 64)
     exporter = stages.Exporter(network, store, blob_dir, reference_dir, log)
     trainer = Trainer(stage, args.workdir, minutes, batch, log, exporter)
     trainer.run(validate_every=5.0 if args.smoke else 150.0)
     if trainer.state["exported"] is None:
         raise RuntimeError(f"{network.name}: nothing was exported")
+
+
+def export_best(network, stage, store, args, blob_dir, reference_dir):
+    """Exports the best network so far, e.g. after training was cut short."""
+    trainer = Trainer(stage, args.workdir, 0.0, 1, log)
+    trainer.net.load_state_dict(trainer.best_network().state_dict())
+    stages.Exporter(network, store, blob_dir, reference_dir, log)(trainer.net, trainer.validate())
 
 
 def write_report(args, store):
@@ -109,6 +116,9 @@ def main():
         elif stage == "train-tone":
             train(stages.TONE, stages.tone_stage(store, args.with_renders), store, args,
                   blob_dir, reference_dir)
+        elif stage == "export":
+            export_best(stages.DRIVE, stages.drive_stage(store), store, args, blob_dir, reference_dir)
+            export_best(stages.TONE, stages.tone_stage(store), store, args, blob_dir, reference_dir)
         elif stage == "evaluate":
             evaluate.run(store, blob_dir, os.path.join(args.workdir, "evaluation.json"), log)
         elif stage == "report":

@@ -102,12 +102,18 @@ class Renders:
         return os.path.exists(self._path(f"clip_{split}_{gain:.2f}"))
 
     def tone_input(self, split, index):
-        """Clipping-stage output. Training pairs each Tone setting with another
-        Drive setting; the held-out input changes its Drive setting from
-        segment to segment."""
+        """Clipping-stage output, its Drive setting changing along the way, so
+        that every Tone setting sees every kind of drive signal: in training a
+        piece of each Drive render in turn, held out one passage after another."""
         grid = self.sizes.drive_grid
         if split == "train":
-            signal = self.clip(split, grid[(3 * index) % len(grid)])
+            n = len(grid)
+            total = min(len(self.clip(split, g)) for g in grid)
+            if self.sizes.tone_seconds:
+                total = min(total, int(self.sizes.tone_seconds * circuit.SAMPLE_RATE))
+            piece = total // n
+            signal = np.concatenate([self.clip(split, grid[(j + index) % n])[j * piece:(j + 1) * piece]
+                                     for j in range(n)])
         else:
             _, bounds = self.corpus(split)
             signal = np.concatenate([self.clip(split, grid[(3 * j + index) % len(grid)])[a:b]

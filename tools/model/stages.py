@@ -38,7 +38,7 @@ def drive_stage(store, wait_for_renders=False):
         ready = [g for g in grid if not wait_for_renders or store.has_clip("train", g)]
         return [(g, store.clip_input("train", g), store.clip("train", g)) for g in ready]
 
-    while not available():
+    while not available() or (wait_for_renders and not all(store.has_clip("val", g) for g in grid)):
         time.sleep(10)
     stage = Stage("drive", DRIVE.hidden, DRIVE.input_scale, (0.0, -1.0), available(),
                   [(g, x_val, store.clip("val", g)) for g in grid])
@@ -55,7 +55,7 @@ def tone_stage(store, wait_for_renders=False):
         return [(1.0 - t, store.tone_input("train", grid.index(t)), store.tone("train", t))
                 for t in ready]
 
-    while not available():
+    while not available() or (wait_for_renders and not all(store.has_tone("val", t) for t in grid)):
         time.sleep(10)
     stage = Stage("tone", TONE.hidden, TONE.input_scale, (0.0, -1.0), available(),
                   [(1.0 - t, store.tone_input("val", i), store.tone("val", t))
