@@ -1,0 +1,53 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// An HTTP server on 127.0.0.1 for the update tests. It records every raw request it receives
+// and answers each with the reply set last, or holds the connection open without a word.
+class LoopbackHttpServer
+{
+public:
+    LoopbackHttpServer();
+    ~LoopbackHttpServer();
+
+    // "http://127.0.0.1:port"
+    juce::String getRoot() const;
+
+    // extraHeaders: further header lines, each ending in "\r\n".
+    void setReply(int status, const juce::String& body, const juce::String& extraHeaders = {});
+    // Connections stay open and unanswered until the server stops.
+    void setSilent();
+    // While held, requests are recorded but not yet answered.
+    void holdReplies(bool shouldHold);
+
+    // Waits for at least this many connections to have sent their request.
+    bool waitForRequests(size_t count, int timeoutMs) const;
+    std::vector<juce::String> getRequests() const;
+    // Connections accepted, whether or not they sent a request.
+    size_t getConnectionCount() const;
+
+    // A root on which nothing listens, so connecting is refused.
+    static juce::String getRefusingRoot();
+
+private:
+    void serve();
+    void answer(std::unique_ptr<juce::StreamingSocket> connection);
+
+    juce::StreamingSocket listener;
+    std::thread thread;
+    mutable std::mutex lock;
+    mutable std::condition_variable changed;
+    bool stopping = false, silent = false, held = false;
+    int replyStatus = 200;
+    juce::String replyBody = "{\"last_version\": 1}";
+    juce::String replyHeaders;
+    std::vector<juce::String> requests;
+    size_t connectionCount = 0;
+    std::vector<std::unique_ptr<juce::StreamingSocket>> unanswered;
+};
