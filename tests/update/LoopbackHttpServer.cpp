@@ -1,5 +1,7 @@
 #include "LoopbackHttpServer.h"
 
+#include <limits>
+
 namespace
 {
 // Reads the request head and whatever follows it at once, so that a body would be seen.
@@ -82,6 +84,13 @@ bool LoopbackHttpServer::waitForRequests(size_t count, int timeoutMs) const
                             [&] { return requests.size() >= count; });
 }
 
+bool LoopbackHttpServer::waitForClosedConnections(size_t count, int timeoutMs) const
+{
+    std::unique_lock guard(lock);
+    return changed.wait_for(guard, std::chrono::milliseconds(timeoutMs),
+                            [&] { return closedCount >= count; });
+}
+
 std::vector<juce::String> LoopbackHttpServer::getRequests() const
 {
     const std::scoped_lock guard(lock);
@@ -105,13 +114,8 @@ juce::String LoopbackHttpServer::getRefusingRoot()
 
 void LoopbackHttpServer::serve()
 {
-    for (;;)
+    while (!isStopping())
     {
-        {
-            const std::scoped_lock guard(lock);
-            if (stopping)
-                return;
-        }
         if (listener.waitUntilReady(true, 20) <= 0)
             continue;
         std::unique_ptr<juce::StreamingSocket> connection(listener.waitForNextConnection());
@@ -134,7 +138,8 @@ void LoopbackHttpServer::answer(std::unique_ptr<juce::StreamingSocket> connectio
     changed.notify_all();
     if (silent)
     {
-        unanswered.push_back(std::move(connection));
+        guard.unlock();
+        awaitClientClosing(*connection, std::numeric_limits<int>::max());
         return;
     }
     changed.wait(guard, [this] { return !held || stopping; });
@@ -146,4 +151,28 @@ void LoopbackHttpServer::answer(std::unique_ptr<juce::StreamingSocket> connectio
         "\r\nConnection: close\r\n" + replyHeaders + "\r\n" + body;
     guard.unlock();
     connection->write(reply.toRawUTF8(), (int)reply.getNumBytesAsUTF8());
+    awaitClientClosing(*connection, 5000);
+}
+
+void LoopbackHttpServer::awaitClientClosing(juce::StreamingSocket& connection, int timeoutMs)
+{
+    const auto start = juce::Time::getMillisecondCounter();
+    while (!isStopping() && (int)(juce::Time::getMillisecondCounter() - start) < timeoutMs)
+    {
+        if (connection.waitUntilReady(true, 20) <= 0)
+            continue;
+        char byte;
+        if (connection.read(&byte, 1, false) > 0)
+            continue;
+        const std::scoped_lock guard(lock);
+        ++closedCount;
+        changed.notify_all();
+        return;
+    }
+}
+
+bool LoopbackHttpServer::isStopping() const
+{
+    const std::scoped_lock guard(lock);
+    return stopping;
 }

@@ -21,7 +21,7 @@ public:
 
     // extraHeaders: further header lines, each ending in "\r\n".
     void setReply(int status, const juce::String& body, const juce::String& extraHeaders = {});
-    // Connections stay open and unanswered until the server stops.
+    // Connections stay open and unanswered until the client gives up or the server stops.
     void setSilent();
     // While held, requests are recorded but not yet answered.
     void holdReplies(bool shouldHold);
@@ -31,6 +31,9 @@ public:
     std::vector<juce::String> getRequests() const;
     // Connections accepted, whether or not they sent a request.
     size_t getConnectionCount() const;
+    // Waits until the client has closed this many connections: once it has read the whole
+    // reply, or given up waiting for one.
+    bool waitForClosedConnections(size_t count, int timeoutMs) const;
 
     // A root on which nothing listens, so connecting is refused.
     static juce::String getRefusingRoot();
@@ -38,6 +41,8 @@ public:
 private:
     void serve();
     void answer(std::unique_ptr<juce::StreamingSocket> connection);
+    void awaitClientClosing(juce::StreamingSocket& connection, int timeoutMs);
+    bool isStopping() const;
 
     juce::StreamingSocket listener;
     std::thread thread;
@@ -48,6 +53,5 @@ private:
     juce::String replyBody = "{\"last_version\": 1}";
     juce::String replyHeaders;
     std::vector<juce::String> requests;
-    size_t connectionCount = 0;
-    std::vector<std::unique_ptr<juce::StreamingSocket>> unanswered;
+    size_t connectionCount = 0, closedCount = 0;
 };
