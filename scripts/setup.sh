@@ -13,7 +13,7 @@ packages=(
     xvfb xauth imagemagick
     # model training, circuit reference and artwork
     python3 python3-torch python3-numpy python3-scipy python3-soundfile python3-matplotlib
-    python3-cairo ngspice fluidsynth fluid-soundfont-gm sox fonts-dejavu-core
+    python3-pil fonts-play ngspice fluidsynth fluid-soundfont-gm sox fonts-dejavu-core
 )
 
 missing=()
