@@ -62,8 +62,10 @@ int UpdateRequest::run()
         if (cancelled)
             return failedUpdateCheck;
         stream = std::make_unique<juce::WebInputStream>(url, false);
-        // A redirect could lead to plain http, which the framework cannot forbid.
-        stream->withNumRedirectsToFollow(0).withConnectionTimeout(settings.timeoutMs);
+        // A redirect could lead to plain http, which the framework cannot forbid; a time-out of
+        // zero would mean none at all.
+        stream->withNumRedirectsToFollow(0).withConnectionTimeout(
+            juce::jmax(1, settings.timeoutMs));
         webStream = stream.get();
     }
 
