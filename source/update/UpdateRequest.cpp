@@ -15,13 +15,8 @@ bool isInIntRange(double value)
     return value > static_cast<double>(std::numeric_limits<int>::min()) - 1.0 &&
            value < static_cast<double>(std::numeric_limits<int>::max()) + 1.0;
 }
-} // namespace
 
-bool announcesNewVersion(int latestVersion)
-{
-    return latestVersion != failedUpdateCheck && latestVersion != StateFormat::pluginVersion;
-}
-
+// The root followed by the query, its values URL-encoded.
 juce::String makeUpdateRequestAddress(const juce::String& serverRoot, const juce::String& accessKey,
                                       const juce::String& machineId)
 {
@@ -30,6 +25,7 @@ juce::String makeUpdateRequestAddress(const juce::String& serverRoot, const juce
            "&machine_id=" + juce::URL::addEscapeChars(machineId, true);
 }
 
+// The "last_version" of a reply body, or failedUpdateCheck when the body does not hold one.
 int readLatestVersion(const juce::String& replyBody)
 {
     const auto reply = juce::JSON::parse(replyBody);
@@ -44,6 +40,12 @@ int readLatestVersion(const juce::String& replyBody)
         isInIntRange(static_cast<double>(version)))
         return static_cast<int>(static_cast<double>(version));
     return failedUpdateCheck;
+}
+} // namespace
+
+bool announcesNewVersion(int latestVersion)
+{
+    return latestVersion != failedUpdateCheck && latestVersion != StateFormat::pluginVersion;
 }
 
 UpdateRequest::UpdateRequest(UpdateSettings settingsToUse) : settings(std::move(settingsToUse)) {}

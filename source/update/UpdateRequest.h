@@ -13,13 +13,6 @@ inline constexpr int failedUpdateCheck = -1;
 // True when the version a check reported is a real answer that differs from this plug-in's.
 bool announcesNewVersion(int latestVersion);
 
-// The request address: the root followed by the query, its values URL-encoded.
-juce::String makeUpdateRequestAddress(const juce::String& serverRoot, const juce::String& accessKey,
-                                      const juce::String& machineId);
-
-// The "last_version" of a reply body, or failedUpdateCheck when the body does not hold one.
-int readLatestVersion(const juce::String& replyBody);
-
 // One update request. run() blocks until the reply is read or the request fails; cancel() may
 // be called from any other thread to make it give up at once.
 class UpdateRequest
