@@ -28,7 +28,10 @@ target_compile_definitions(TheGrindle
         JUCE_USE_CURL=1
         JUCE_VST3_CAN_REPLACE_VST2=0
         JUCE_DISPLAY_SPLASH_SCREEN=0
-        JUCE_STRICT_REFCOUNTEDPOINTER=1)
+        JUCE_STRICT_REFCOUNTEDPOINTER=1
+        # The dry/wet mixer brings in the audio file formats; the plug-in reads no compressed audio.
+        JUCE_USE_FLAC=0
+        JUCE_USE_OGGVORBIS=0)
 
 # A wrong scheme would only switch the check off at run time; say so while configuring instead.
 if(NOT GRINDLE_UPDATE_SERVER STREQUAL ""
@@ -43,12 +46,14 @@ set_source_files_properties("${CMAKE_CURRENT_SOURCE_DIR}/source/update/UpdateSet
     PROPERTIES COMPILE_DEFINITIONS
         "GRINDLE_UPDATE_SERVER=\"${GRINDLE_UPDATE_SERVER}\";GRINDLE_UPDATE_KEY=\"${GRINDLE_UPDATE_KEY}\"")
 
+add_subdirectory(resources)
 add_subdirectory(source)
 
 target_link_libraries(TheGrindle
     PUBLIC
         grindle_core
     PRIVATE
+        GrindleBinaryData
         juce::juce_audio_processors
         juce::juce_dsp
         juce::juce_gui_basics

@@ -12,3 +12,9 @@ mkdir -p "$destination"
 rm -rf "$destination/The Grindle.vst3"
 cp -R "$bundle" "$destination/"
 echo "Installed $destination/The Grindle.vst3"
+
+# The demo riff through the installed bundle, loaded as a DAW loads it.
+rendered="build-release/riff-through-the-grindle.wav"
+build-release/TheGrindle_artefacts/Release/grindle-render \
+    --plugin "$destination/The Grindle.vst3" resources/demo/riff.flac "$rendered"
+echo "Rendered $rendered"

@@ -7,7 +7,7 @@ packages=(
     # build
     cmake ninja-build ccache pkg-config g++ clang libclang-rt-14-dev clang-format
     juce-modules-source libeigen3-dev libgtest-dev libbenchmark-dev
-    libcurl4-gnutls-dev libfreetype-dev libfontconfig1-dev libasound2-dev
+    libcurl4-gnutls-dev libflac-dev libfreetype-dev libfontconfig1-dev libasound2-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
     # editor tests and screenshots
     xvfb xauth imagemagick

@@ -4,12 +4,16 @@
 #include "ParameterLayout.h"
 #include "StateFormat.h"
 
+#include <algorithm>
+#include <cmath>
+
 TheGrindleAudioProcessor::TheGrindleAudioProcessor()
     : juce::AudioProcessor(BusesProperties()
                                .withInput("Input", juce::AudioChannelSet::stereo(), true)
                                .withOutput("Output", juce::AudioChannelSet::stereo(), true)),
       parameters(*this, nullptr, StateFormat::treeType, createParameterLayout())
 {
+    engine = std::make_unique<NeuralPedalEngine>(parameters);
     dryWetParam = findFlexyParameter(parameters, ParameterIds::dryWet);
     preGainParam = findFlexyParameter(parameters, ParameterIds::preGain);
     postGainParam = findFlexyParameter(parameters, ParameterIds::postGain);
@@ -41,16 +45,96 @@ bool TheGrindleAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts
     return layouts.getMainInputChannelSet() == output;
 }
 
-void TheGrindleAudioProcessor::prepareToPlay(double, int) {}
+void TheGrindleAudioProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    const int latency = engine->prepare(sampleRate, maximumExpectedSamplesPerBlock);
+
+    const int rampLength = std::isfinite(sampleRate) && sampleRate > 0.0
+                               ? static_cast<int>(std::floor(sampleRate * 0.05))
+                               : 0;
+    for (auto& smoother : preGain)
+    {
+        smoother.reset(rampLength);
+        smoother.setCurrentAndTargetValue(preGainParam->value.load());
+    }
+    for (auto& smoother : postGain)
+    {
+        smoother.reset(rampLength);
+        smoother.setCurrentAndTargetValue(postGainParam->value.load());
+    }
+
+    setLatencySamples(latency);
+    // Only rates beyond any host's reach give more latency than the mixer has room for.
+    dryWet.setWetLatency(static_cast<float>(std::min(latency, NeuralPedalEngine::maximumLatency)));
+    maximumPieceSize = std::max(1, maximumExpectedSamplesPerBlock);
+    dryWet.prepare({sampleRate, static_cast<juce::uint32>(maximumPieceSize),
+                    static_cast<juce::uint32>(std::max(1, getTotalNumInputChannels()))});
+    dryWet.reset();
+}
 
 void TheGrindleAudioProcessor::releaseResources() {}
 
 void TheGrindleAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     juce::ScopedNoDenormals noDenormals;
-    for (auto channel = getTotalNumInputChannels(); channel < getTotalNumOutputChannels();
-         ++channel)
+    // The bus layouts allow no more than the engine's two channels.
+    const int numInputs = std::min(
+        {getTotalNumInputChannels(), buffer.getNumChannels(), NeuralPedalEngine::maxChannels});
+    for (auto channel = numInputs; channel < getTotalNumOutputChannels(); ++channel)
         buffer.clear(channel, 0, buffer.getNumSamples());
+    if (numInputs <= 0 || maximumPieceSize <= 0)
+        return;
+
+    // A NaN or infinity would stay in the dry delay for good; silence such samples at the door.
+    for (int channel = 0; channel < numInputs; ++channel)
+    {
+        float* samples = buffer.getWritePointer(channel);
+        for (int i = 0; i < buffer.getNumSamples(); ++i)
+            if (!std::isfinite(samples[i]))
+                samples[i] = 0.0f;
+    }
+
+    dryWet.setWetMixProportion(dryWetParam->value.load() * 0.01f);
+    for (auto& smoother : preGain)
+        smoother.setTargetValue(preGainParam->value.load());
+    for (auto& smoother : postGain)
+        smoother.setTargetValue(postGainParam->value.load());
+
+    // The mixer holds no more than the announced maximum block; hosts that send more get it
+    // processed in pieces, which gives the same output sample for sample.
+    for (int start = 0; start < buffer.getNumSamples(); start += maximumPieceSize)
+    {
+        const int length = std::min(maximumPieceSize, buffer.getNumSamples() - start);
+        juce::AudioBuffer<float> piece(buffer.getArrayOfWritePointers(), numInputs, start, length);
+        processPiece(piece);
+    }
+}
+
+void TheGrindleAudioProcessor::processPiece(juce::AudioBuffer<float>& piece)
+{
+    dryWet.pushDrySamples(juce::dsp::AudioBlock<float>(piece));
+    applyGain(piece, preGain);
+    engine->process(piece, piece.getNumChannels());
+    applyGain(piece, postGain);
+    dryWet.mixWetSamples(juce::dsp::AudioBlock<float>(piece));
+}
+
+void TheGrindleAudioProcessor::applyGain(juce::AudioBuffer<float>& piece, GainSmoothers& smoothers)
+{
+    for (int channel = 0; channel < piece.getNumChannels(); ++channel)
+    {
+        auto& smoother = smoothers[static_cast<size_t>(channel)];
+        float* samples = piece.getWritePointer(channel);
+        if (!smoother.isSmoothing())
+        {
+            juce::FloatVectorOperations::multiply(
+                samples, juce::Decibels::decibelsToGain(smoother.getTargetValue()),
+                piece.getNumSamples());
+            continue;
+        }
+        for (int i = 0; i < piece.getNumSamples(); ++i)
+            samples[i] *= juce::Decibels::decibelsToGain(smoother.getNextValue());
+    }
 }
 
 void TheGrindleAudioProcessor::getStateInformation(juce::MemoryBlock& destData)

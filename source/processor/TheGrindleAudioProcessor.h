@@ -1,6 +1,12 @@
 #pragma once
 
+#include "engine/NeuralPedalEngine.h"
+
 #include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <memory>
 
 class FlexyParameter;
 
@@ -37,11 +43,21 @@ public:
     juce::AudioProcessorValueTreeState parameters;
 
 private:
+    using GainSmoothers = std::array<juce::SmoothedValue<float>, NeuralPedalEngine::maxChannels>;
+
+    void processPiece(juce::AudioBuffer<float>& piece);
+    static void applyGain(juce::AudioBuffer<float>& piece, GainSmoothers& smoothers);
     void keepParametersMissingFrom(juce::ValueTree& tree);
 
+    std::unique_ptr<NeuralPedalEngine> engine;
     FlexyParameter* preGainParam = nullptr;
     FlexyParameter* postGainParam = nullptr;
     FlexyParameter* dryWetParam = nullptr;
+    GainSmoothers preGain;
+    GainSmoothers postGain;
+    juce::dsp::DryWetMixer<float> dryWet{NeuralPedalEngine::maximumLatency};
+    // The longest piece the mixer holds; longer host blocks are processed in pieces.
+    int maximumPieceSize = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TheGrindleAudioProcessor)
 };

@@ -21,17 +21,17 @@ struct ParameterTests : ::testing::Test
 struct Expected
 {
     const char* id;
-    const char* constructionName;
+    const char* hostName;
     float normalisedDefault;
     const char* defaultText;
 };
 
-// Host order; engine renaming arrives with the engine.
+// Host order; the engine has renamed its four controls by the time a host looks.
 const Expected expected[] = {
     {"pregain", "Pre Gain", 0.5f, "0.00"}, {"postgain", "Post Gain", 0.5f, "0.00"},
-    {"drywet", "Dry/Wet", 1.0f, "100.00"}, {"pbypass", "Bypass", 0.0f, "0.00"},
-    {"p0", "Parameter 1", 0.5f, "0.50"},   {"p1", "Parameter 2", 0.5f, "0.50"},
-    {"p2", "Parameter 3", 1.0f, "1.00"},
+    {"drywet", "Dry/Wet", 1.0f, "100.00"}, {"pbypass", "BypassOff", 0.0f, "0.00"},
+    {"p0", "Gain", 0.5f, "0.50"},          {"p1", "Tone", 0.5f, "0.50"},
+    {"p2", "Level", 1.0f, "1.00"},
 };
 } // namespace
 
@@ -45,6 +45,7 @@ TEST_F(ParameterTests, SevenParametersInHostOrderWithDefaults)
         auto* p = dynamic_cast<FlexyParameter*>(all[i]);
         ASSERT_NE(p, nullptr) << i;
         EXPECT_EQ(p->getParameterID(), e.id);
+        EXPECT_EQ(p->getName(128), e.hostName);
         EXPECT_FLOAT_EQ(p->getDefaultValue(), e.normalisedDefault) << e.id;
         EXPECT_FLOAT_EQ(p->getValue(), e.normalisedDefault) << e.id;
         EXPECT_EQ(p->getCurrentValueAsText(), e.defaultText) << e.id;

@@ -1,0 +1,89 @@
+#include "NeuralPedalEngine.h"
+
+#include "processor/FlexyParameter.h"
+#include "processor/ParameterLayout.h"
+
+#include <BinaryData.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+FlexyParameter& pedalParameter(juce::AudioProcessorValueTreeState& parameters, const char* id,
+                               const char* name, float defaultValue)
+{
+    auto* parameter = findFlexyParameter(parameters, id);
+    jassert(parameter != nullptr);
+    parameter->displayName = name;
+    parameter->setValueNotifyingHost(parameter->convertTo0to1(defaultValue));
+    return *parameter;
+}
+
+float now(const FlexyParameter& parameter)
+{
+    return parameter.value.load(std::memory_order_relaxed);
+}
+} // namespace
+
+NeuralPedalEngine::NeuralPedalEngine(juce::AudioProcessorValueTreeState& parameters)
+    : gain(pedalParameter(parameters, ParameterIds::gain, "Gain", 0.5f)),
+      tone(pedalParameter(parameters, ParameterIds::tone, "Tone", 0.5f)),
+      level(pedalParameter(parameters, ParameterIds::level, "Level", 1.0f)),
+      bypass(pedalParameter(parameters, ParameterIds::bypass, "BypassOff", 0.0f))
+{
+    for (auto& chain : chains)
+    {
+        [[maybe_unused]] const bool driveLoaded = chain.driveModel().loadWeights(
+            BinaryData::ts808_clip0_gru32_bin, BinaryData::ts808_clip0_gru32_binSize);
+        [[maybe_unused]] const bool toneLoaded = chain.toneModel().loadWeights(
+            BinaryData::ts808_tone_gru16_bin, BinaryData::ts808_tone_gru16_binSize);
+        jassert(driveLoaded && toneLoaded);
+    }
+}
+
+bool NeuralPedalEngine::resamples(double sampleRate)
+{
+    return sampleRate >= lowestResampledRate && std::isfinite(sampleRate);
+}
+
+int NeuralPedalEngine::latencyFor(double sampleRate)
+{
+    return resamples(sampleRate) ? grindle::ChannelResampler::latencyFor(sampleRate) : 0;
+}
+
+int NeuralPedalEngine::prepare(double sampleRate, int maximumBlockSize)
+{
+    directMode = !resamples(sampleRate);
+    if (!directMode)
+        for (auto& resampler : resamplers)
+            resampler.prepare(sampleRate, maximumBlockSize);
+
+    for (auto& chain : chains)
+        chain.reset(now(gain), now(tone), now(level));
+    return latencyFor(sampleRate);
+}
+
+void NeuralPedalEngine::process(juce::AudioBuffer<float>& buffer, int numChannels)
+{
+    // Written this way round so that a NaN bypass value also leaves the pedal off.
+    if (!(now(bypass) < 0.5f))
+        return;
+
+    numChannels = std::min({numChannels, maxChannels, buffer.getNumChannels()});
+    for (int channel = 0; channel < numChannels; ++channel)
+        processChannel(channel, buffer.getWritePointer(channel), buffer.getNumSamples());
+}
+
+void NeuralPedalEngine::processChannel(int channel, float* samples, int numSamples)
+{
+    auto& chain = chains[static_cast<size_t>(channel)];
+    // The knobs are read afresh for every sample the networks see.
+    auto pedal = [&](float s) { return chain.process(s, now(gain), now(tone), now(level)); };
+
+    if (directMode)
+        for (int i = 0; i < numSamples; ++i)
+            samples[i] = pedal(samples[i]);
+    else
+        resamplers[static_cast<size_t>(channel)].process(samples, numSamples, pedal);
+}

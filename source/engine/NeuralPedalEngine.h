@@ -1,0 +1,52 @@
+#pragma once
+
+#include "ChannelResampler.h"
+#include "PedalChain.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+
+class FlexyParameter;
+
+// The pedal of one plug-in instance: per channel the drive network, the tone network and the level,
+// run at the networks' own rate of 44100 Hz, or directly at host rates below 48000 Hz.
+class NeuralPedalEngine
+{
+public:
+    static constexpr int maxChannels = 2;
+    // Rates from 48000 Hz on are converted to the model rate and back.
+    static constexpr double lowestResampledRate = 48000.0;
+    // The highest rate a host offers; the largest latency prepare returns for the rates hosts use.
+    static constexpr double highestHostRate = 768000.0;
+    static constexpr int maximumLatency = static_cast<int>((highestHostRate + highestHostRate) /
+                                                           grindle::ChannelResampler::modelRate);
+
+    // Finds and names the four pedal parameters, sets them to their defaults and loads the
+    // networks. The parameters must outlive the engine.
+    explicit NeuralPedalEngine(juce::AudioProcessorValueTreeState& parameters);
+
+    // Chooses direct or resampling mode and restarts every channel; returns the latency in host
+    // samples.
+    int prepare(double sampleRate, int maximumBlockSize);
+
+    // Runs channels 0 to numChannels - 1 of the buffer through the pedal, in place.
+    void process(juce::AudioBuffer<float>& buffer, int numChannels);
+
+    // The latency prepare returns at this rate.
+    static int latencyFor(double sampleRate);
+
+private:
+    static bool resamples(double sampleRate);
+    void processChannel(int channel, float* samples, int numSamples);
+
+    FlexyParameter& gain;
+    FlexyParameter& tone;
+    FlexyParameter& level;
+    FlexyParameter& bypass;
+    bool directMode = true;
+    std::array<grindle::PedalChain, maxChannels> chains;
+    std::array<grindle::ChannelResampler, maxChannels> resamplers;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(NeuralPedalEngine)
+};

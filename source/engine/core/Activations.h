@@ -1,0 +1,65 @@
+#pragma once
+
+// The logistic and tanh kernels on float packets, with fixed constants so that every
+// instruction set gives the same bits. Constants first in min and max: a NaN argument is the
+// second operand and is returned, so NaN passes through both kernels.
+// Each works on K packets in place, one operation across all K before the next, so that the
+// long dependency chains of the polynomials overlap.
+// Meant to be included only by the kernel translation units, one per instruction set.
+
+#include <initializer_list>
+
+namespace grindle::simd
+{
+
+// exp(a) clamped to the float range, or a itself where a is larger; then 1 / (that + 1) for
+// logistic, applied to -v.
+template <class P, int K> void logistic(typename P::V* v)
+{
+    using V = typename P::V;
+    V a[K], m[K], t[K], p[K];
+    for (int j = 0; j < K; ++j)
+        a[j] = P::neg(v[j]);
+    for (int j = 0; j < K; ++j)
+    {
+        const V u = P::max(P::set1(-88.37626f), P::min(P::set1(88.37627f), a[j]));
+        m[j] = P::floor(P::add(P::mul(u, P::set1(1.442695f)), P::set1(0.5f)));
+        t[j] = P::sub(P::sub(u, P::mul(m[j], P::set1(0.693359375f))),
+                      P::mul(m[j], P::set1(-0.00021219444f)));
+    }
+    for (int j = 0; j < K; ++j)
+        p[j] = P::add(P::mul(P::set1(0.00019875691f), t[j]), P::set1(0.0013981999f));
+    for (float c : {0.008333452f, 0.041665796f, 0.16666666f, 0.5f})
+        for (int j = 0; j < K; ++j)
+            p[j] = P::add(P::mul(p[j], t[j]), P::set1(c));
+    const V one = P::set1(1.0f);
+    for (int j = 0; j < K; ++j)
+    {
+        const V e = P::add(P::add(P::mul(p[j], P::mul(t[j], t[j])), t[j]), one);
+        const V exp = P::max(P::mul(e, P::exp2Whole(m[j])), a[j]);
+        v[j] = P::div(one, P::add(exp, one));
+    }
+}
+
+template <class P, int K> void tanhRational(typename P::V* v)
+{
+    using V = typename P::V;
+    V u[K], s[K], p[K], q[K];
+    for (int j = 0; j < K; ++j)
+    {
+        u[j] = P::max(P::set1(-9.0f), P::min(P::set1(9.0f), v[j]));
+        s[j] = P::mul(u[j], u[j]);
+        p[j] = P::add(P::mul(P::set1(-2.7607684e-16f), s[j]), P::set1(2.000188e-13f));
+        q[j] = P::add(P::mul(P::set1(1.1982584e-06f), s[j]), P::set1(0.00011853471f));
+    }
+    for (float c : {-8.604672e-11f, 5.1222973e-08f, 1.48572235e-05f, 0.00063726195f, 0.0048935246f})
+        for (int j = 0; j < K; ++j)
+            p[j] = P::add(P::mul(p[j], s[j]), P::set1(c));
+    for (float c : {0.0022684347f, 0.004893525f})
+        for (int j = 0; j < K; ++j)
+            q[j] = P::add(P::mul(q[j], s[j]), P::set1(c));
+    for (int j = 0; j < K; ++j)
+        v[j] = P::div(P::mul(p[j], u[j]), q[j]);
+}
+
+} // namespace grindle::simd

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "FractionalResampler.h"
+#include "SampleRing.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace grindle
+{
+
+// One channel's conversion from the host rate to the model rate and back, around a chain that
+// rewrites each model-rate sample in place. Used at host rates of 48000 Hz and more.
+class ChannelResampler
+{
+public:
+    static constexpr double modelRate = 44100.0;
+
+    // The latency in host samples that this conversion adds (the signal is delayed by two more).
+    static int latencyFor(double hostRate)
+    {
+        return static_cast<int>((hostRate + hostRate) / modelRate);
+    }
+
+    // Allocates the rings and restarts every position; returns latencyFor(hostRate).
+    int prepare(double hostRate, int maximumBlockSize);
+
+    // Converts numSamples samples in place; chain(float) -> float runs once per model sample, in
+    // order. Blocks longer than the announced maximum are cut into pieces the rings can hold.
+    template <class Chain> void process(float* samples, int numSamples, Chain&& chain)
+    {
+        for (int done = 0; done < numSamples;)
+        {
+            const int n = std::min(pieceSize, numSamples - done);
+            processPiece(samples + done, n, chain);
+            done += n;
+        }
+    }
+
+private:
+    template <class Chain> void processPiece(float* samples, int n, Chain& chain)
+    {
+        for (int i = 0; i < n; ++i)
+            hostRing.push(samples[i]);
+        hostTotal += n;
+
+        toModel.runInto(hostTotal, hostRing, modelRing);
+        for (; nextModelIndex < modelRing.count(); ++nextModelIndex)
+            if (float* slot = modelRing.slotAt(nextModelIndex))
+                *slot = chain(*slot);
+
+        // A first block shorter than the latency leaves the rest of the skip to the next one.
+        const std::int64_t skip = std::min<std::int64_t>(outputOffset, n);
+        outputOffset -= skip;
+        toHost.runInto(toModel.produced(), modelRing, samples + skip, n - skip);
+    }
+
+    SampleRing hostRing;
+    SampleRing modelRing;
+    FractionalResampler toModel;
+    FractionalResampler toHost;
+    std::int64_t hostTotal = 0;
+    std::int64_t nextModelIndex = 0;
+    std::int64_t outputOffset = 0;
+    int pieceSize = 1;
+};
+
+} // namespace grindle

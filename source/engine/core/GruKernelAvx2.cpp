@@ -1,0 +1,16 @@
+#include "GruKernels.h"
+#include "GruStep.h"
+#include "PacketAvx2.h"
+
+namespace grindle
+{
+
+template <int H> GruStepFunction avx2GruStep()
+{
+    return &simd::gruStep<simd::Avx2, H>;
+}
+
+template GruStepFunction avx2GruStep<16>();
+template GruStepFunction avx2GruStep<32>();
+
+} // namespace grindle

@@ -1,0 +1,16 @@
+#include "GruKernels.h"
+#include "GruStep.h"
+#include "PacketAvx512.h"
+
+namespace grindle
+{
+
+template <int H> GruStepFunction avx512GruStep()
+{
+    return &simd::gruStep<simd::Avx512, H>;
+}
+
+template GruStepFunction avx512GruStep<16>();
+template GruStepFunction avx512GruStep<32>();
+
+} // namespace grindle

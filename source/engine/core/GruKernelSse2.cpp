@@ -1,0 +1,16 @@
+#include "GruKernels.h"
+#include "GruStep.h"
+#include "PacketSse2.h"
+
+namespace grindle
+{
+
+template <int H> GruStepFunction sse2GruStep()
+{
+    return &simd::gruStep<simd::Sse2, H>;
+}
+
+template GruStepFunction sse2GruStep<16>();
+template GruStepFunction sse2GruStep<32>();
+
+} // namespace grindle

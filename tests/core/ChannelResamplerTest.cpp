@@ -1,0 +1,129 @@
+// The per-channel conversion around an identity chain: timing, delay and every block-size guard.
+
+#include "ChannelResampler.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace grindle
+{
+namespace
+{
+
+const auto identity = [](float s) { return s; };
+
+// Runs the ramp x[n] = n + 1 through in blocks whose sizes come from nextSize.
+std::vector<float> rampThrough(ChannelResampler& channel, int total,
+                               const std::function<int(int)>& nextSize)
+{
+    std::vector<float> signal(static_cast<std::size_t>(total));
+    for (int n = 0; n < total; ++n)
+        signal[static_cast<std::size_t>(n)] = static_cast<float>(n + 1);
+    for (int done = 0, block = 0; done < total; ++block)
+    {
+        const int n = std::min(nextSize(block), total - done);
+        channel.process(signal.data() + done, n, identity);
+        done += n;
+    }
+    return signal;
+}
+
+TEST(ChannelResampler, LatencyFollowsTheHostRate)
+{
+    const struct
+    {
+        double rate;
+        int latency;
+    } table[] = {{48000, 2}, {88200, 4}, {96000, 4}, {176400, 8}, {192000, 8}};
+    for (const auto& row : table)
+    {
+        ChannelResampler channel;
+        EXPECT_EQ(ChannelResampler::latencyFor(row.rate), row.latency) << row.rate;
+        EXPECT_EQ(channel.prepare(row.rate, 512), row.latency) << row.rate;
+    }
+}
+
+TEST(ChannelResampler, RampStartsAsTheSchemePrescribes)
+{
+    ChannelResampler channel;
+    channel.prepare(48000.0, 64);
+    const auto out = rampThrough(channel, 640, [](int) { return 64; });
+    EXPECT_EQ(out[0], 1.0f); // the first L samples keep what came in
+    EXPECT_EQ(out[1], 2.0f);
+    EXPECT_EQ(out[2], 0.0f);
+    EXPECT_NEAR(out[3], 0.08125f, 1e-6f);
+    for (int n = 4; n < 640; ++n)
+        ASSERT_NEAR(out[n], n - 3, 1e-3f) << n;
+}
+
+// Delay L + 2 at every rate, whatever the blocks: tiny, irregular, a first block shorter than the
+// latency, and blocks far above the announced maximum. No sample of the ring's 999 may leak.
+TEST(ChannelResampler, RampIsDelayedByLatencyPlusTwoForAnyBlocks)
+{
+    struct Blocks
+    {
+        const char* name;
+        int maximum;
+        std::function<int(int)> size;
+    };
+    const Blocks patterns[] = {
+        {"64", 64, [](int) { return 64; }},
+        {"1", 1, [](int) { return 1; }},
+        {"2", 2, [](int) { return 2; }},
+        {"first shorter than latency", 256, [](int b) { return b == 0 ? 1 : 256; }},
+        {"irregular", 97, [](int b) { return 1 + (b * 37) % 97; }},
+        {"8 times the maximum", 32, [](int) { return 256; }},
+        {"maximum of 0", 0, [](int b) { return 1 + b % 40; }},
+    };
+    for (double rate : {48000.0, 88200.0, 96000.0, 176400.0, 192000.0})
+        for (const auto& blocks : patterns)
+        {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, blocks " << blocks.name);
+            ChannelResampler channel;
+            const int delay = channel.prepare(rate, blocks.maximum) + 2;
+            const auto out = rampThrough(channel, 3000, blocks.size);
+            int bad = 0;
+            for (int n = 2 * delay; n < 3000; ++n) // past the interpolation from the priming zeros
+                if (!(std::abs(out[n] - static_cast<float>(n + 1 - delay)) < 2e-3f) && ++bad <= 3)
+                    ADD_FAILURE() << "sample " << n << " is " << out[n];
+            EXPECT_EQ(bad, 0);
+        }
+}
+
+TEST(ChannelResampler, ModelSamplesPerBlockAt48k)
+{
+    ChannelResampler channel;
+    channel.prepare(48000.0, 512);
+    std::vector<float> block(512);
+    for (int b = 0; b < 40; ++b)
+    {
+        int calls = 0;
+        for (auto& s : block)
+            s = 5.0f;
+        channel.process(block.data(), 512,
+                        [&](float s)
+                        {
+                            ++calls;
+                            return -s;
+                        });
+        EXPECT_TRUE(calls == 470 || calls == 471) << "block " << b << ": " << calls;
+        if (b > 0) // from the second block on every output sample is rewritten
+            for (float s : block)
+                ASSERT_EQ(s, -5.0f) << "block " << b;
+    }
+}
+
+TEST(ChannelResampler, PrepareRestartsTheStream)
+{
+    ChannelResampler channel;
+    channel.prepare(96000.0, 128);
+    const auto first = rampThrough(channel, 700, [](int) { return 128; });
+    channel.prepare(96000.0, 128);
+    EXPECT_EQ(rampThrough(channel, 700, [](int) { return 128; }), first);
+}
+
+} // namespace
+} // namespace grindle

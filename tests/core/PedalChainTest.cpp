@@ -1,0 +1,104 @@
+#include "PedalChain.h"
+#include "TestModels.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace grindle
+{
+namespace
+{
+
+TEST(StepToward, SweepsTakeTheirNumberOfSteps)
+{
+    const struct
+    {
+        float from, to, step;
+        int stepsToArrive;
+    } table[] = {
+        {0.0f, 1.0f, PedalChain::smoothingStep, 8821}, // float sums stop near 0.99993
+        {1.0f, 0.0f, PedalChain::levelStep, 177},
+        {0.5f, 0.5f, PedalChain::smoothingStep, 1},
+    };
+    for (const auto& row : table)
+    {
+        float v = row.from;
+        int steps = 0;
+        while (v != row.to && steps < 100000)
+        {
+            v = stepToward(v, row.to, row.step);
+            ++steps;
+        }
+        EXPECT_EQ(std::max(steps, 1), row.stepsToArrive) << row.from << " -> " << row.to;
+    }
+    EXPECT_FLOAT_EQ(PedalChain::levelStep, 0.0056689344f);
+}
+
+class PedalChainTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::mt19937 rng(21);
+        for (auto* chain : {&chain, &fresh})
+        {
+            ASSERT_TRUE(test::load(chain->driveModel(), test::randomBlob<32>(rng, 0.3f)));
+            ASSERT_TRUE(test::load(chain->toneModel(), test::randomBlob<16>(rng, 0.3f)));
+            rng.seed(21);
+            chain->reset(0.5f, 0.5f, 1.0f);
+        }
+    }
+    PedalChain chain, fresh;
+};
+
+TEST_F(PedalChainTest, NanInputRestartsTheNetworks)
+{
+    for (int n = 0; n < 50; ++n)
+        chain.process(0.01f * n, 0.5f, 0.5f, 1.0f);
+    EXPECT_EQ(chain.process(std::numeric_limits<float>::quiet_NaN(), 0.5f, 0.5f, 1.0f), 0.0f);
+    for (int n = 0; n < 200; ++n)
+    {
+        const float x = 0.3f * std::sin(0.05f * n);
+        const float expected = fresh.process(x, 0.5f, 0.5f, 1.0f);
+        ASSERT_EQ(chain.process(x, 0.5f, 0.5f, 1.0f), expected) << "sample " << n;
+    }
+}
+
+TEST_F(PedalChainTest, OutputStaysFiniteAfterAnyPoison)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (float poison : {inf, -inf, nan})
+        for (int knob = 0; knob < 2; ++knob)
+        {
+            const float x = knob == 0 ? poison : 0.1f;
+            const float gain = knob == 1 ? poison : 0.5f;
+            EXPECT_TRUE(std::isfinite(chain.process(x, gain, 0.5f, 1.0f))) << poison;
+            for (int n = 0; n < 20; ++n)
+                ASSERT_TRUE(std::isfinite(chain.process(0.2f, 0.5f, 0.5f, 1.0f))) << poison;
+        }
+}
+
+TEST_F(PedalChainTest, StagesRunInSeriesWithSmoothedKnobs)
+{
+    // Level jumps to 0 and the knob targets move: outputs follow drive, tone, then the level ramp.
+    reference::ScalarGru<32> drive;
+    reference::ScalarGru<16> tone;
+    std::mt19937 rng(21);
+    drive.load(test::randomBlob<32>(rng, 0.3f));
+    tone.load(test::randomBlob<16>(rng, 0.3f));
+    float gain = 0.5f, toneKnob = 0.5f, level = 1.0f;
+    for (int n = 0; n < 400; ++n)
+    {
+        const float x = 0.2f * std::sin(0.03f * n);
+        gain = stepToward(gain, 1.0f, PedalChain::smoothingStep);
+        toneKnob = stepToward(toneKnob, 0.0f, PedalChain::smoothingStep);
+        level = stepToward(level, 0.0f, PedalChain::levelStep);
+        const float expected = level * tone.forward(drive.forward(x, gain), 1.0f - toneKnob);
+        ASSERT_EQ(chain.process(x, 1.0f, 0.0f, 0.0f), expected) << n;
+    }
+}
+
+} // namespace
+} // namespace grindle

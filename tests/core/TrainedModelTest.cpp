@@ -1,0 +1,58 @@
+// The shipped weight blobs against outputs written by the training code.
+
+#include "GruModel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace grindle
+{
+namespace
+{
+
+std::vector<char> readFile(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Rows of three little-endian floats: audio input, conditioning value, expected output.
+template <int H> void checkAgainstReference(const char* blobPath, const char* referencePath)
+{
+    SCOPED_TRACE(referencePath);
+    const auto blob = readFile(blobPath);
+    GruModel<H> model;
+    ASSERT_TRUE(model.loadWeights(blob.data(), static_cast<int>(blob.size())));
+
+    const auto bytes = readFile(referencePath);
+    ASSERT_EQ(bytes.size() % 12, 0u);
+    std::vector<float> rows(bytes.size() / 4);
+    std::memcpy(rows.data(), bytes.data(), bytes.size());
+    ASSERT_GT(rows.size(), 0u);
+    int failures = 0;
+    for (std::size_t r = 0; r + 2 < rows.size(); r += 3)
+    {
+        const float y = model.forward(rows[r], rows[r + 1]);
+        if (!(std::abs(y - rows[r + 2]) <= 1e-4f) && ++failures <= 5)
+            ADD_FAILURE() << "row " << r / 3 << ": " << y << " expected " << rows[r + 2];
+    }
+    EXPECT_EQ(failures, 0);
+}
+
+TEST(TrainedModel, DriveMatchesTheTrainingCode)
+{
+    checkAgainstReference<32>(GRINDLE_DRIVE_BLOB, GRINDLE_DRIVE_REFERENCE);
+}
+
+TEST(TrainedModel, ToneMatchesTheTrainingCode)
+{
+    checkAgainstReference<16>(GRINDLE_TONE_BLOB, GRINDLE_TONE_REFERENCE);
+}
+
+} // namespace
+} // namespace grindle

@@ -1,0 +1,258 @@
+#include "ProcessorSignals.h"
+
+#include "engine/NeuralPedalEngine.h"
+#include "processor/TheGrindleAudioProcessor.h"
+
+#include <BinaryData.h>
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace
+{
+struct NeuralPedalEngineTest : ::testing::Test
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    TheGrindleAudioProcessor processor;
+    juce::AudioProcessorValueTreeState& parameters = processor.parameters;
+    NeuralPedalEngine engine{parameters};
+
+    juce::AudioBuffer<float> render(const juce::AudioBuffer<float>& input, int blockSize,
+                                    int numChannels)
+    {
+        return signals::renderInBlocks(input, blockSize,
+                                       [&](juce::AudioBuffer<float>& block)
+                                       { engine.process(block, numChannels); });
+    }
+};
+
+// One channel of the pedal built straight from the core and the embedded blobs.
+struct ReferenceChannel
+{
+    grindle::PedalChain chain;
+    grindle::ChannelResampler resampler;
+    bool resampling;
+    float gain, tone, level;
+
+    ReferenceChannel(double rate, int blockSize, float g, float t, float l)
+        : resampling(rate >= 48000.0), gain(g), tone(t), level(l)
+    {
+        chain.driveModel().loadWeights(BinaryData::ts808_clip0_gru32_bin,
+                                       BinaryData::ts808_clip0_gru32_binSize);
+        chain.toneModel().loadWeights(BinaryData::ts808_tone_gru16_bin,
+                                      BinaryData::ts808_tone_gru16_binSize);
+        chain.reset(gain, tone, level);
+        if (resampling)
+            resampler.prepare(rate, blockSize);
+    }
+
+    void process(float* samples, int n)
+    {
+        auto pedal = [this](float s) { return chain.process(s, gain, tone, level); };
+        if (resampling)
+            resampler.process(samples, n, pedal);
+        else
+            for (int i = 0; i < n; ++i)
+                samples[i] = pedal(samples[i]);
+    }
+};
+
+struct ChangeRecorder : juce::AudioProcessorParameter::Listener
+{
+    std::vector<float> values;
+    void parameterValueChanged(int, float value) override { values.push_back(value); }
+    void parameterGestureChanged(int, bool) override {}
+};
+} // namespace
+
+TEST_F(NeuralPedalEngineTest, ConstructionResetsThePedalControlsAndTellsTheHost)
+{
+    const struct
+    {
+        const char* id;
+        float moved;
+        float expected;
+    } controls[] = {
+        {"p0", 0.9f, 0.5f}, {"p1", 0.1f, 0.5f}, {"p2", 0.2f, 1.0f}, {"pbypass", 1.0f, 0.0f}};
+
+    for (const auto& c : controls)
+    {
+        signals::setPlain(parameters, c.id, c.moved);
+        ChangeRecorder recorder;
+        auto* parameter = findFlexyParameter(parameters, c.id);
+        parameter->addListener(&recorder);
+        NeuralPedalEngine another(parameters);
+        parameter->removeListener(&recorder);
+
+        EXPECT_FLOAT_EQ(parameter->value.load(), c.expected) << c.id;
+        ASSERT_EQ(recorder.values.size(), 1u) << c.id;
+        EXPECT_FLOAT_EQ(recorder.values[0], c.expected) << c.id;
+    }
+}
+
+TEST_F(NeuralPedalEngineTest, LatencyFollowsTheRateTable)
+{
+    const struct
+    {
+        double rate;
+        int latency;
+    } table[] = {{22050, 0}, {44100, 0}, {47999, 0},  {48000, 2},
+                 {88200, 4}, {96000, 4}, {176400, 8}, {192000, 8}};
+    for (const auto& row : table)
+    {
+        EXPECT_EQ(engine.prepare(row.rate, 512), row.latency) << row.rate;
+        EXPECT_EQ(NeuralPedalEngine::latencyFor(row.rate), row.latency) << row.rate;
+        processor.prepareToPlay(row.rate, 512);
+        EXPECT_EQ(processor.getLatencySamples(), row.latency) << row.rate;
+    }
+    EXPECT_LE(NeuralPedalEngine::latencyFor(NeuralPedalEngine::highestHostRate),
+              NeuralPedalEngine::maximumLatency);
+}
+
+// Both blobs in both channels, the mode chosen at 48000 Hz, and the smoothers starting at the
+// knobs' current values: the engine must match a channel assembled by hand from the core.
+TEST_F(NeuralPedalEngineTest, MatchesTheCoreChainInBothModesOnBothChannels)
+{
+    signals::setPlain(parameters, "p0", 0.8f);
+    signals::setPlain(parameters, "p1", 0.2f);
+    signals::setPlain(parameters, "p2", 0.7f);
+    // The stored values, snapped to the parameters' steps.
+    const float gain = findFlexyParameter(parameters, "p0")->value.load();
+    const float tone = findFlexyParameter(parameters, "p1")->value.load();
+    const float level = findFlexyParameter(parameters, "p2")->value.load();
+    const int blockSize = 256;
+    const auto input = signals::noise(2, 4 * blockSize, 0.5f, 1);
+
+    for (const double rate : {22050.0, 44100.0, 47999.0, 48000.0, 96000.0, 192000.0})
+    {
+        SCOPED_TRACE(rate);
+        engine.prepare(rate, blockSize);
+        const auto output = render(input, blockSize, 2);
+
+        for (int channel = 0; channel < 2; ++channel)
+        {
+            ReferenceChannel reference(rate, blockSize, gain, tone, level);
+            juce::AudioBuffer<float> expected(input);
+            for (int start = 0; start < expected.getNumSamples(); start += blockSize)
+                reference.process(expected.getWritePointer(channel, start), blockSize);
+            for (int i = 0; i < output.getNumSamples(); ++i)
+                ASSERT_EQ(output.getSample(channel, i), expected.getSample(channel, i))
+                    << "channel " << channel << " sample " << i;
+        }
+    }
+}
+
+TEST_F(NeuralPedalEngineTest, BypassFromOneHalfLeavesTheBufferAndTheStateAlone)
+{
+    const auto input = signals::noise(2, 512, 0.5f, 2);
+    for (const double rate : {44100.0, 48000.0})
+    {
+        SCOPED_TRACE(rate);
+        const struct
+        {
+            float bypass;
+            bool processed;
+        } cases[] = {{0.49f, true}, {0.5f, false}, {1.0f, false}};
+        for (const auto& c : cases)
+        {
+            engine.prepare(rate, 512);
+            signals::setPlain(parameters, "pbypass", c.bypass);
+            juce::AudioBuffer<float> buffer(input);
+            engine.process(buffer, 2);
+            bool changed = false;
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                changed = changed || buffer.getSample(1, i) != input.getSample(1, i);
+            EXPECT_EQ(changed, c.processed) << c.bypass;
+        }
+
+        // A bypassed block between two others changes nothing of what follows.
+        const auto first = signals::noise(2, 512, 0.5f, 3);
+        const auto skipped = signals::noise(2, 512, 0.5f, 4);
+        const auto last = signals::noise(2, 512, 0.5f, 5);
+        auto runThrough = [&](bool withBypassedBlock)
+        {
+            signals::setPlain(parameters, "pbypass", 0.0f);
+            engine.prepare(rate, 512);
+            juce::AudioBuffer<float> a(first), b(skipped), c(last);
+            engine.process(a, 2);
+            if (withBypassedBlock)
+            {
+                signals::setPlain(parameters, "pbypass", 0.5f);
+                engine.process(b, 2);
+                signals::setPlain(parameters, "pbypass", 0.0f);
+            }
+            engine.process(c, 2);
+            return c;
+        };
+        const auto withBypass = runThrough(true);
+        const auto without = runThrough(false);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < 512; ++i)
+                ASSERT_EQ(withBypass.getSample(channel, i), without.getSample(channel, i)) << i;
+    }
+}
+
+// A mono block must not move the second channel's networks, smoothers or rings: its next stereo
+// block then sounds as if it were its first.
+TEST_F(NeuralPedalEngineTest, OneChannelLeavesTheOtherAlone)
+{
+    const auto monoBlock = signals::noise(2, 512, 0.5f, 6);
+    const auto stereoBlock = signals::noise(2, 512, 0.5f, 7);
+    for (const double rate : {44100.0, 48000.0})
+    {
+        SCOPED_TRACE(rate);
+        // A knob move right after preparing makes a second channel that ran along ramp differently.
+        auto prepareAndMoveTone = [&]
+        {
+            signals::setPlain(parameters, "p1", 0.5f);
+            engine.prepare(rate, 512);
+            signals::setPlain(parameters, "p1", 0.0f);
+        };
+        prepareAndMoveTone();
+        juce::AudioBuffer<float> mono(monoBlock);
+        engine.process(mono, 1);
+        for (int i = 0; i < 512; ++i)
+            ASSERT_EQ(mono.getSample(1, i), monoBlock.getSample(1, i));
+        juce::AudioBuffer<float> afterMono(stereoBlock);
+        engine.process(afterMono, 2);
+
+        prepareAndMoveTone();
+        juce::AudioBuffer<float> fresh(stereoBlock);
+        engine.process(fresh, 2);
+
+        for (int i = 0; i < 512; ++i)
+            ASSERT_EQ(afterMono.getSample(1, i), fresh.getSample(1, i)) << i;
+    }
+}
+
+TEST_F(NeuralPedalEngineTest, LevelFallsToSilenceFromThe177thSample)
+{
+    engine.prepare(44100.0, 512);
+    signals::setPlain(parameters, "p2", 0.0f);
+    juce::AudioBuffer<float> buffer(1, 512);
+    for (int i = 0; i < 512; ++i)
+        buffer.setSample(0, i, 0.3f);
+    engine.process(buffer, 1);
+
+    EXPECT_NE(buffer.getSample(0, 175), 0.0f);
+    for (int i = 176; i < 512; ++i)
+        ASSERT_EQ(buffer.getSample(0, i), 0.0f) << i;
+}
+
+TEST_F(NeuralPedalEngineTest, DirectModeAddsNoDelay)
+{
+    engine.prepare(44100.0, 512);
+    juce::AudioBuffer<float> silence(1, 512);
+    silence.clear();
+    engine.process(silence, 1);
+
+    engine.prepare(44100.0, 512);
+    juce::AudioBuffer<float> impulse(1, 512);
+    impulse.clear();
+    impulse.setSample(0, 100, 0.5f);
+    engine.process(impulse, 1);
+
+    for (int i = 0; i < 100; ++i)
+        ASSERT_EQ(impulse.getSample(0, i), silence.getSample(0, i)) << i;
+    EXPECT_NE(impulse.getSample(0, 100), silence.getSample(0, 100));
+}

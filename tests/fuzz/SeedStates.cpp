@@ -1,0 +1,59 @@
+// Writes a few real saved states into the folder given, as the fuzzer's starting corpus.
+#include "processor/TheGrindleAudioProcessor.h"
+
+#include <cstdio>
+
+namespace
+{
+void save(TheGrindleAudioProcessor& processor, const juce::File& file)
+{
+    juce::MemoryBlock block;
+    processor.getStateInformation(block);
+    file.replaceWithData(block.getData(), block.getSize());
+}
+
+void setPlain(TheGrindleAudioProcessor& processor, const char* id, float plain)
+{
+    auto* parameter = processor.parameters.getParameter(id);
+    parameter->setValueNotifyingHost(parameter->convertTo0to1(plain));
+}
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: %s <folder>\n", argv[0]);
+        return 2;
+    }
+    juce::ScopedJuceInitialiser_GUI juce;
+    const juce::File folder = juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]);
+    if (!folder.createDirectory())
+    {
+        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        return 1;
+    }
+
+    TheGrindleAudioProcessor processor;
+    save(processor, folder.getChildFile("default.state"));
+
+    setPlain(processor, "pregain", -12.5f);
+    setPlain(processor, "postgain", 7.25f);
+    setPlain(processor, "drywet", 33.0f);
+    setPlain(processor, "pbypass", 1.0f);
+    setPlain(processor, "p0", 0.87f);
+    setPlain(processor, "p1", 0.12f);
+    setPlain(processor, "p2", 0.4f);
+    save(processor, folder.getChildFile("changed.state"));
+
+    // A state from a later version that knows one more parameter.
+    auto xml = processor.parameters.copyState().createXml();
+    xml->setAttribute("plugin_version", 2);
+    auto* extra = xml->createNewChildElement("PARAM");
+    extra->setAttribute("id", "future");
+    extra->setAttribute("value", 3);
+    juce::MemoryBlock block;
+    juce::AudioProcessor::copyXmlToBinary(*xml, block);
+    folder.getChildFile("later-version.state").replaceWithData(block.getData(), block.getSize());
+    return 0;
+}

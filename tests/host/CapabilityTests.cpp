@@ -1,0 +1,109 @@
+#include "HostedPlugin.h"
+
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivstunits.h>
+
+namespace
+{
+Steinberg::Vst::IComponent* componentOf(juce::AudioPluginInstance& plugin)
+{
+    struct Visitor : juce::ExtensionsVisitor
+    {
+        void visitVST3Client(const VST3Client& client) override
+        {
+            component = client.getIComponentPtr();
+        }
+        Steinberg::Vst::IComponent* component = nullptr;
+    } visitor;
+    plugin.getExtensions(visitor);
+    return visitor.component;
+}
+
+juce::String toString(const Steinberg::Vst::String128 text)
+{
+    return juce::String(
+        juce::CharPointer_UTF16(reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(text)));
+}
+} // namespace
+
+TEST_F(HostedPlugin, IdentityAndCapabilities)
+{
+    const auto description = plugin->getPluginDescription();
+    EXPECT_EQ(description.name, "The Grindle");
+    EXPECT_EQ(description.manufacturerName, "Velmora");
+    EXPECT_EQ(description.version, "1.0.0");
+    EXPECT_EQ(description.category, "Fx");
+    EXPECT_FALSE(description.isInstrument);
+
+    EXPECT_FALSE(plugin->acceptsMidi());
+    EXPECT_FALSE(plugin->producesMidi());
+    EXPECT_EQ(plugin->getTailLengthSeconds(), 0.0);
+    EXPECT_EQ(plugin->getLatencySamples(), 0);
+
+    ASSERT_EQ(plugin->getBusCount(true), 1);
+    ASSERT_EQ(plugin->getBusCount(false), 1);
+    EXPECT_EQ(plugin->getBus(true, 0)->getName(), "Input");
+    EXPECT_EQ(plugin->getBus(false, 0)->getName(), "Output");
+    EXPECT_EQ(plugin->getMainBusNumInputChannels(), 2);
+    EXPECT_EQ(plugin->getMainBusNumOutputChannels(), 2);
+}
+
+TEST_F(HostedPlugin, OneNamedProgram)
+{
+    auto* component = componentOf(*plugin);
+    ASSERT_NE(component, nullptr);
+    Steinberg::FUnknownPtr<Steinberg::Vst::IUnitInfo> units(component);
+    ASSERT_TRUE(units);
+
+    ASSERT_EQ(units->getProgramListCount(), 1);
+    Steinberg::Vst::ProgramListInfo list{};
+    ASSERT_EQ(units->getProgramListInfo(0, list), Steinberg::kResultOk);
+    EXPECT_EQ(list.programCount, 1);
+    Steinberg::Vst::String128 name{};
+    ASSERT_EQ(units->getProgramName(list.id, 0, name), Steinberg::kResultOk);
+    EXPECT_FALSE(toString(name).isEmpty());
+}
+
+TEST_F(HostedPlugin, MonoOrStereoOnly)
+{
+    using Set = juce::AudioChannelSet;
+    struct Case
+    {
+        Set in, out;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {Set::stereo(), Set::stereo(), true},
+        {Set::mono(), Set::mono(), true},
+        {Set::mono(), Set::stereo(), false},
+        {Set::stereo(), Set::mono(), false},
+        {Set::createLCR(), Set::createLCR(), false},
+        {Set::create5point1(), Set::create5point1(), false},
+    };
+    // Disabled buses are left out: in VST3 the host may switch a bus off whatever the layout.
+    for (const auto& c : cases)
+    {
+        juce::AudioProcessor::BusesLayout layout;
+        layout.inputBuses.add(c.in);
+        layout.outputBuses.add(c.out);
+        EXPECT_EQ(plugin->checkBusesLayoutSupported(layout), c.accepted)
+            << c.in.getDescription() << " -> " << c.out.getDescription();
+    }
+}
+
+TEST_F(HostedPlugin, RunsInMono)
+{
+    juce::AudioProcessor::BusesLayout mono;
+    mono.inputBuses.add(juce::AudioChannelSet::mono());
+    mono.outputBuses.add(juce::AudioChannelSet::mono());
+    ASSERT_TRUE(plugin->setBusesLayout(mono));
+    EXPECT_EQ(plugin->getMainBusNumInputChannels(), 1);
+    EXPECT_EQ(plugin->getMainBusNumOutputChannels(), 1);
+
+    plugin->prepareToPlay(44100.0, 256);
+    juce::AudioBuffer<float> buffer(1, 256);
+    buffer.clear();
+    juce::MidiBuffer midi;
+    plugin->processBlock(buffer, midi);
+    plugin->releaseResources();
+}

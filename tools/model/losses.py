@@ -1,0 +1,25 @@
+"""Error-to-signal ratio after first-order pre-emphasis, plus a DC term."""
+
+import numpy as np
+
+PRE_EMPHASIS = 0.85
+
+
+def _emphasise(y):
+    return y[1:] - PRE_EMPHASIS * y[:-1]
+
+
+def training_loss(prediction, target):
+    """Torch tensors (T, B); the whole batch shares one denominator."""
+    e = _emphasise(target) - _emphasise(prediction)
+    esr = (e * e).sum() / ((_emphasise(target) ** 2).sum() + 1e-10)
+    dc = (target - prediction).mean(0)
+    return esr + (dc * dc).mean() / ((target * target).mean() + 1e-10)
+
+
+def esr(prediction, target):
+    """Pre-emphasised error-to-signal ratio of one signal, as a fraction."""
+    p = np.asarray(prediction, np.float64)
+    t = np.asarray(target, np.float64)
+    e = _emphasise(t) - _emphasise(p)
+    return float((e * e).sum() / max((_emphasise(t) ** 2).sum(), 1e-20))

@@ -1,0 +1,61 @@
+"""The stage network as trained: a GRU with two inputs and a linear output.
+
+Training sees the inputs through a fixed affine map (the audio scaled up, the
+conditioning centred), which speeds up learning a lot; export folds the map
+into the input weights so that the blob takes the raw sample and knob value.
+"""
+
+import numpy as np
+import torch
+
+import blob
+
+
+class StageNetwork(torch.nn.Module):
+    def __init__(self, hidden, input_scale=(1.0, 1.0), input_offset=(0.0, 0.0)):
+        super().__init__()
+        self.hidden = hidden
+        self.gru = torch.nn.GRU(2, hidden, batch_first=True)
+        self.out = torch.nn.Linear(hidden, 1)
+        self.register_buffer("scale", torch.tensor(input_scale, dtype=torch.float32))
+        self.register_buffer("offset", torch.tensor(input_offset, dtype=torch.float32))
+
+    def forward(self, x, state=None):
+        """x: (batch, time, 2) raw inputs; returns (batch, time) and the state."""
+        h, state = self.gru(x * self.scale + self.offset, state)
+        return self.out(h).squeeze(-1), state
+
+    def to_blob(self):
+        """Float32 blob computing exactly this network on the raw inputs."""
+        with torch.no_grad():
+            g = self.gru
+            w_ih = g.weight_ih_l0.double()
+            scale, offset = self.scale.double(), self.offset.double()
+            parts = [w_ih * scale, g.weight_hh_l0.double(),
+                     g.bias_ih_l0.double() + w_ih @ offset, g.bias_hh_l0.double(),
+                     self.out.weight.double(), self.out.bias.double()]
+            return np.concatenate([p.reshape(-1).numpy() for p in parts]).astype("<f4")
+
+    @classmethod
+    def from_blob(cls, values, hidden):
+        net = cls(hidden)
+        f = blob.fields(values, hidden)
+        with torch.no_grad():
+            net.gru.weight_ih_l0.copy_(torch.from_numpy(f["w_ih"].copy()))
+            net.gru.weight_hh_l0.copy_(torch.from_numpy(f["w_hh"].copy()))
+            net.gru.bias_ih_l0.copy_(torch.from_numpy(f["b_ih"].copy()))
+            net.gru.bias_hh_l0.copy_(torch.from_numpy(f["b_hh"].copy()))
+            net.out.weight.copy_(torch.from_numpy(f["w_out"].reshape(1, hidden).copy()))
+            net.out.bias.copy_(torch.from_numpy(f["b_out"].copy()))
+        return net
+
+    def run(self, audio, conditioning):
+        """Whole sequences from a zero state, no gradient.
+        audio: (batch, time); conditioning: (batch,) or (batch, time)."""
+        with torch.no_grad():
+            a = torch.as_tensor(np.asarray(audio), dtype=torch.float32)
+            c = torch.as_tensor(np.asarray(conditioning), dtype=torch.float32)
+            if c.dim() == 1:
+                c = c[:, None].expand_as(a)
+            y, _ = self(torch.stack([a, c], dim=-1))
+            return y.numpy()

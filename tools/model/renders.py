@@ -1,0 +1,174 @@
+"""Corpus and circuit reference renders on disk, each made once and reused."""
+
+import os
+from functools import partial
+
+import numpy as np
+
+import circuit
+import corpus
+import spice
+
+DRIVE_GRID = [round(0.1 * i, 2) for i in range(11)]
+TONE_GRID = [round(0.1 * i, 2) for i in range(11)]
+PEDAL_GAINS = [0.0, 0.25, 0.5, 0.75, 1.0]
+PEDAL_TONES = [0.0, 0.25, 0.5, 0.75, 1.0]
+
+
+class Sizes:
+    """How much audio each step gets; the smoke run uses a sliver of it."""
+
+    def __init__(self, smoke):
+        self.train_segments = 1 if smoke else 10
+        self.val_segments = 1 if smoke else 3
+        self.loud_val_segments = 1 if smoke else 2
+        self.with_tests = not smoke
+        self.crop_seconds = 1.5 if smoke else None
+        # Each Drive setting is rendered on its own stretch of the training
+        # corpus; together the stretches cover all of it.
+        self.train_window_seconds = None if smoke else 14.0
+        self.tone_seconds = None if smoke else 7.0  # the tone stage is close to linear
+        self.pedal_seconds = 1.0 if smoke else 3.5
+        self.drive_grid = [0.0, 1.0] if smoke else DRIVE_GRID
+        self.tone_grid = [0.0, 1.0] if smoke else TONE_GRID
+        self.pedal_grid = [(1.0, 0.5)] if smoke else [
+            (g, t) for g in PEDAL_GAINS for t in PEDAL_TONES]
+
+
+def _cached(path, make):
+    if os.path.exists(path):
+        return np.load(path)
+    data = make()
+    np.save(path + ".part.npy", data)
+    os.replace(path + ".part.npy", path)
+    return data
+
+
+def _coarse_to_fine(grid):
+    """Ends first, then the middle, then ever finer: training that starts on
+    part of the renders still spans the knob."""
+    order, step = [], len(grid) - 1
+    while step >= 1:
+        order += [grid[i] for i in range(0, len(grid), step) if grid[i] not in order]
+        step //= 2
+    return order + [g for g in grid if g not in order]
+
+
+class Renders:
+    def __init__(self, workdir, sizes, log=print):
+        self.dir = os.path.join(workdir, "renders")
+        os.makedirs(self.dir, exist_ok=True)
+        self.sizes = sizes
+        self.log = log
+
+    def _path(self, name):
+        return os.path.join(self.dir, name + ".npy")
+
+    def corpus(self, split):
+        seed, count, loud = {
+            "train": (1, self.sizes.train_segments, 0),
+            "val": (2, self.sizes.val_segments, self.sizes.loud_val_segments),
+        }[split]
+
+        def make():
+            audio, bounds = corpus.build(seed, count, loud, self.sizes.with_tests)
+            if self.sizes.crop_seconds:
+                audio = audio[: int(self.sizes.crop_seconds * circuit.SAMPLE_RATE)]
+                bounds = np.append(bounds[bounds < len(audio)], len(audio))
+            np.save(self._path(f"bounds_{split}"), bounds)
+            return audio
+
+        audio = _cached(self._path(f"corpus_{split}"), make)
+        return audio, np.load(self._path(f"bounds_{split}"))
+
+    def clip_input(self, split, gain):
+        x, _ = self.corpus(split)
+        if split == "val" or self.sizes.train_window_seconds is None:
+            return x
+        grid = self.sizes.drive_grid
+        length = int(self.sizes.train_window_seconds * circuit.SAMPLE_RATE)
+        start = (len(x) - length) * grid.index(gain) // (len(grid) - 1)
+        return x[start: start + length]
+
+    def clip(self, split, gain):
+        def make():
+            self.log(f"rendering clipping stage, {split}, gain {gain:.2f}")
+            x = self.clip_input(split, gain)
+            return spice.transient(partial(circuit.clipping_netlist, gain=gain), x, "src")
+
+        return _cached(self._path(f"clip_{split}_{gain:.2f}"), make)
+
+    def has_clip(self, split, gain):
+        return os.path.exists(self._path(f"clip_{split}_{gain:.2f}"))
+
+    def tone_input(self, split, index):
+        """Clipping-stage output. Training pairs each Tone setting with another
+        Drive setting; the held-out input changes its Drive setting from
+        segment to segment."""
+        grid = self.sizes.drive_grid
+        if split == "train":
+            signal = self.clip(split, grid[(3 * index) % len(grid)])
+        else:
+            _, bounds = self.corpus(split)
+            signal = np.concatenate([self.clip(split, grid[(3 * j + index) % len(grid)])[a:b]
+                                     for j, (a, b) in enumerate(zip(bounds[:-1], bounds[1:]))])
+        if self.sizes.tone_seconds:
+            signal = signal[: int(self.sizes.tone_seconds * circuit.SAMPLE_RATE)]
+        return signal
+
+    def has_tone(self, split, tone):
+        return os.path.exists(self._path(f"tone_{split}_{tone:.2f}"))
+
+    def tone(self, split, tone):
+        index = self.sizes.tone_grid.index(tone)
+
+        def make():
+            self.log(f"rendering tone stage, {split}, tone {tone:.2f}")
+            x = self.tone_input(split, index)
+            return spice.transient(partial(circuit.tone_netlist, tone=tone), x, "sig")
+
+        return _cached(self._path(f"tone_{split}_{tone:.2f}"), make)
+
+    def pedal_input(self):
+        x, _ = self.corpus("val")
+        return x[: int(self.sizes.pedal_seconds * circuit.SAMPLE_RATE)]
+
+    def pedal(self, gain, tone):
+        def make():
+            self.log(f"rendering whole pedal, gain {gain:.2f}, tone {tone:.2f}")
+            return spice.transient(
+                partial(circuit.pedal_netlist, gain=gain, tone=tone), self.pedal_input(), "src")
+
+        return _cached(self._path(f"pedal_{gain:.2f}_{tone:.2f}"), make)
+
+    def sine_input(self):
+        """1 kHz at 0.3 V peak, long enough to settle before the analysed part."""
+        t = np.arange(int(0.75 * circuit.SAMPLE_RATE)) / circuit.SAMPLE_RATE
+        return (0.3 * np.sin(2 * np.pi * 1000.0 * t)).astype(np.float32)
+
+    def sine_pedal(self, gain, tone):
+        def make():
+            self.log(f"rendering 1 kHz sine through the pedal, gain {gain:.2f}, tone {tone:.2f}")
+            return spice.transient(
+                partial(circuit.pedal_netlist, gain=gain, tone=tone), self.sine_input(), "src")
+
+        return _cached(self._path(f"sine_{gain:.2f}_{tone:.2f}"), make)
+
+    def all_drive(self):
+        grid = self.sizes.drive_grid
+        for g in grid:
+            self.clip("val", g)
+        for g in _coarse_to_fine(grid):
+            self.clip("train", g)
+
+    def all_tone(self):
+        for t in self.sizes.tone_grid:
+            self.tone("val", t)
+        for t in _coarse_to_fine(self.sizes.tone_grid):
+            self.tone("train", t)
+
+    def all_pedal(self, sine_settings):
+        for g, t in self.sizes.pedal_grid:
+            self.pedal(g, t)
+        for g, t in sine_settings:
+            self.sine_pedal(g, t)

@@ -1,0 +1,224 @@
+"""REPORT.md with its plots, from the evaluation and the training histories.
+
+The whole-chain section through the plug-in's own render tool is filled in
+when a grindle-render binary is given; until then it says so.
+"""
+
+import json
+import os
+import subprocess
+import tempfile
+
+import matplotlib
+
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt  # noqa: E402
+import numpy as np  # noqa: E402
+import soundfile  # noqa: E402
+from scipy.signal import resample_poly  # noqa: E402
+
+import losses  # noqa: E402
+from circuit import SAMPLE_RATE  # noqa: E402
+
+HOST_RATES = [44100, 48000, 96000]
+RENDER_TEMPLATE = "{binary} --gain {gain} --tone {tone} --level 1 {input} {output}"
+TARGETS = {"drive": 1.0, "tone": 0.1, "pedal": 2.0}  # per cent
+
+
+def _percent(values):
+    return {k: 100.0 * v for k, v in values.items()}
+
+
+def _plot_setting_curve(values, title, xlabel, target, path):
+    keys = sorted(values, key=float)
+    fig, ax = plt.subplots(figsize=(6, 3.5))
+    ax.semilogy([float(k) for k in keys], [values[k] for k in keys], "o-", label="network")
+    ax.axhline(target, color="r", ls="--", label=f"target {target} %")
+    ax.set(title=title, xlabel=xlabel, ylabel="pre-emphasised ESR (%)")
+    ax.grid(True, which="both", alpha=0.3)
+    ax.legend()
+    fig.tight_layout()
+    fig.savefig(path, dpi=100)
+    plt.close(fig)
+
+
+def _plot_grid(values, title, path):
+    gains = sorted({float(k.split(",")[0]) for k in values})
+    tones = sorted({float(k.split(",")[1]) for k in values})
+    grid = np.array([[values[f"{g:.2f},{t:.2f}"] for t in tones] for g in gains])
+    fig, ax = plt.subplots(figsize=(5.5, 4.5))
+    im = ax.imshow(grid, origin="lower", cmap="viridis")
+    ax.set_xticks(range(len(tones)), [f"{t:.2f}" for t in tones])
+    ax.set_yticks(range(len(gains)), [f"{g:.2f}" for g in gains])
+    ax.set(title=title, xlabel="Tone", ylabel="Gain")
+    for i in range(len(gains)):
+        for j in range(len(tones)):
+            ax.text(j, i, f"{grid[i, j]:.2f}", ha="center", va="center", color="w", fontsize=8)
+    fig.colorbar(im, label="ESR (%)")
+    fig.tight_layout()
+    fig.savefig(path, dpi=100)
+    plt.close(fig)
+
+
+def _plot_spectra(sine, path):
+    fig, axes = plt.subplots(len(sine), 1, figsize=(7, 2.2 * len(sine)), sharex=True)
+    axes = np.atleast_1d(axes)
+    for ax, (key, curves) in zip(axes, sine.items()):
+        freqs = np.fft.rfftfreq(16384, 1 / SAMPLE_RATE)
+        ax.plot(freqs, curves["circuit"], label="circuit", lw=1.2)
+        ax.plot(freqs, curves["network"], label="networks", lw=0.8, ls="--")
+        g, t = key.split(",")
+        ax.set(xscale="log", xlim=(100, 22050), ylim=(-140, 10), ylabel="dB re 1 V",
+               title=f"1 kHz, 0.3 V peak: Gain {g}, Tone {t}")
+        ax.grid(True, alpha=0.3)
+        ax.legend(loc="upper right")
+    axes[-1].set_xlabel("frequency (Hz)")
+    fig.tight_layout()
+    fig.savefig(path, dpi=100)
+    plt.close(fig)
+
+
+def _plot_history(histories, path):
+    fig, ax = plt.subplots(figsize=(7, 4))
+    for name, history in histories.items():
+        minutes = [h["minutes"] for h in history]
+        ax.semilogy(minutes, [100 * h["train"] for h in history], lw=0.8, label=f"{name} training loss")
+        ax.semilogy(minutes, [100 * h["val_max"] for h in history], lw=1.2,
+                    label=f"{name} held-out, worst setting")
+    ax.set(xlabel="training time (min)", ylabel="ESR (%)", title="Training")
+    ax.grid(True, which="both", alpha=0.3)
+    ax.legend()
+    fig.tight_layout()
+    fig.savefig(path, dpi=100)
+    plt.close(fig)
+
+
+def _table(values, label, target):
+    rows = [f"| {label} | ESR (%) | within {target} % |", "|---|---|---|"]
+    for k in sorted(values, key=lambda s: [float(v) for v in s.split(",")]):
+        rows.append(f"| {k} | {values[k]:.3f} | {'yes' if values[k] <= target else 'no'} |")
+    return "\n".join(rows)
+
+
+def plugin_chain(binary, store, template=RENDER_TEMPLATE, log=print):
+    """ESR of the plug-in's render tool against the circuit, per host rate."""
+    x = store.pedal_input()
+    out = {}
+    with tempfile.TemporaryDirectory(prefix="grindle") as tmp:
+        for rate in HOST_RATES:
+            src = os.path.join(tmp, f"in_{rate}.wav")
+            soundfile.write(src, resample_poly(x, rate, SAMPLE_RATE) if rate != SAMPLE_RATE else x,
+                            rate, subtype="FLOAT")
+            for g, t in store.sizes.pedal_grid:
+                dst = os.path.join(tmp, "out.wav")
+                cmd = template.format(binary=binary, gain=g, tone=t, input=src, output=dst)
+                subprocess.run(cmd.split(), check=True, capture_output=True)
+                y, r = soundfile.read(dst, dtype="float64")
+                y = y[:, 0] if y.ndim == 2 else y
+                if r != SAMPLE_RATE:
+                    y = resample_poly(y, SAMPLE_RATE, r)
+                out[f"{rate}|{g:.2f},{t:.2f}"] = _aligned_esr(y, store.pedal(g, t))
+            log(f"grindle-render at {rate} Hz measured")
+    return out
+
+
+def _aligned_esr(y, reference, max_lag=16):
+    """Best ESR over small delays: resampling mode adds a few samples."""
+    n = min(len(y), len(reference)) - max_lag
+    return min(losses.esr(y[lag: lag + n], reference[:n]) for lag in range(max_lag + 1))
+
+
+def write(evaluation, histories, plugin, report_dir, report_path, smoke):
+    os.makedirs(report_dir, exist_ok=True)
+    rel = os.path.relpath(report_dir, os.path.dirname(report_path))
+    drive, tone, pedal = (_percent(evaluation[k]) for k in ("drive", "tone", "pedal"))
+    _plot_setting_curve(drive, "Drive network alone, held-out audio", "Gain", TARGETS["drive"],
+                        os.path.join(report_dir, "drive_esr.png"))
+    _plot_setting_curve(tone, "Tone network alone, held-out audio", "Tone", TARGETS["tone"],
+                        os.path.join(report_dir, "tone_esr.png"))
+    if len(pedal) > 1:
+        _plot_grid(pedal, "Both networks against the whole circuit (44100 Hz)",
+                   os.path.join(report_dir, "pedal_esr.png"))
+    _plot_spectra(evaluation["sine"], os.path.join(report_dir, "sine_spectra.png"))
+    _plot_history(histories, os.path.join(report_dir, "training.png"))
+    lines = [
+        "# The trained networks: error report",
+        "",
+        "Generated by `tools/model/pipeline.py --stage report`"
+        + (" (smoke run: numbers meaningless)" if smoke else "") + ".",
+        "All errors are the error-to-signal ratio after the pre-emphasis 1 - 0.85 z^-1, on held-out",
+        "audio that training never sees, with the networks loaded back from the exported blobs and run",
+        "from a zero state over whole sequences (guitar at several levels, loud passages first, a quiet",
+        "passage, a sine sweep and noise bursts).",
+        "",
+        "## Drive network alone",
+        "",
+        "Input: the held-out corpus; reference: the clipping stage in ngspice at each Gain.",
+        "",
+        f"![drive]({rel}/drive_esr.png)",
+        "",
+        _table(drive, "Gain", TARGETS["drive"]),
+        "",
+        "## Tone network alone",
+        "",
+        "Input: the circuit's clipping-stage output (its Gain changing between passages);",
+        "reference: the tone and volume stage in ngspice at each Tone, Level at maximum.",
+        "",
+        f"![tone]({rel}/tone_esr.png)",
+        "",
+        _table(tone, "Tone", TARGETS["tone"]),
+        "",
+        "## Both networks chained, in Python, at 44100 Hz",
+        "",
+        "Drive network, then tone network, as the plug-in runs them with the knobs held still and",
+        "Level at 1, against the whole pedal simulated in ngspice.",
+        "",
+    ]
+    if len(pedal) > 1:
+        lines += [f"![pedal]({rel}/pedal_esr.png)", ""]
+    lines += [
+        _table(pedal, "Gain, Tone", TARGETS["pedal"]),
+        "",
+        "## The plug-in itself (grindle-render) at 44100, 48000 and 96000 Hz",
+        "",
+    ]
+    if plugin:
+        lines += ["Held-out audio resampled to the host rate, rendered by grindle-render, resampled back",
+                  "to 44100 Hz and aligned (up to 16 samples) before comparing with the circuit.", "",
+                  "| Host rate | Gain, Tone | ESR (%) | within 2 % |", "|---|---|---|---|"]
+        for key, value in plugin.items():
+            rate, setting = key.split("|")
+            lines.append(f"| {rate} | {setting} | {100 * value:.3f} | {'yes' if value <= 0.02 else 'no'} |")
+    else:
+        lines += ["Pending: the plug-in's engine and its render tool have not landed yet. Once they have,",
+                  "run `/usr/bin/python3 tools/model/pipeline.py --stage report --grindle-render PATH`",
+                  "to fill in this section."]
+    lines += [
+        "",
+        "## Spectra of a 1 kHz sine",
+        "",
+        f"![spectra]({rel}/sine_spectra.png)",
+        "",
+        "## Training",
+        "",
+        f"![training]({rel}/training.png)",
+        "",
+    ]
+    for name, history in histories.items():
+        if history:
+            last = history[-1]
+            best = min(h["val_max"] for h in history)
+            lines.append(f"- {name}: {last['minutes']:.1f} min of training, best held-out worst-setting "
+                         f"ESR {100 * best:.3f} % (quick check on one-second pieces).")
+    with open(report_path, "w") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def load_histories(workdir):
+    out = {}
+    for name in ("drive", "tone"):
+        path = os.path.join(workdir, f"train_{name}", "history.json")
+        if os.path.exists(path):
+            with open(path) as f:
+                out[name] = json.load(f)
+    return out

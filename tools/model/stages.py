@@ -1,0 +1,96 @@
+"""The two networks of the pedal: what each learns from, how it is shaped and
+where its blob and reference rows go."""
+
+import json
+import os
+import time
+
+import numpy as np
+
+import export
+from trainer import Stage
+
+REFERENCE_START = 13230  # 0.3 s into the held-out corpus: a loud passage
+
+
+class Network:
+    def __init__(self, name, hidden, blob_name, reference_name, input_scale,
+                 conditioning_values):
+        self.name, self.hidden = name, hidden
+        self.blob_name, self.reference_name = blob_name, reference_name
+        self.input_scale = input_scale
+        self.conditioning_values = conditioning_values
+
+
+DRIVE = Network("drive", 32, "ts808_clip0_gru32.bin", "drive_reference.f32",
+                (10.0, 2.0), [0.0, 0.35, 0.7, 1.0])
+TONE = Network("tone", 16, "ts808_tone_gru16.bin", "tone_reference.f32",
+               (1.0, 2.0), [1.0, 0.65, 0.3, 0.0])
+
+
+def drive_stage(store, wait_for_renders=False):
+    """With wait_for_renders, training starts on the first finished render and
+    takes in the others as another process finishes them (likewise for tone)."""
+    x_val, _ = store.corpus("val")
+    grid = store.sizes.drive_grid
+
+    def available():
+        ready = [g for g in grid if not wait_for_renders or store.has_clip("train", g)]
+        return [(g, store.clip_input("train", g), store.clip("train", g)) for g in ready]
+
+    while not available():
+        time.sleep(10)
+    stage = Stage("drive", DRIVE.hidden, DRIVE.input_scale, (0.0, -1.0), available(),
+                  [(g, x_val, store.clip("val", g)) for g in grid])
+    if wait_for_renders:
+        stage.refresh = available
+    return stage
+
+
+def tone_stage(store, wait_for_renders=False):
+    grid = store.sizes.tone_grid
+
+    def available():
+        ready = [t for t in grid if not wait_for_renders or store.has_tone("train", t)]
+        return [(1.0 - t, store.tone_input("train", grid.index(t)), store.tone("train", t))
+                for t in ready]
+
+    while not available():
+        time.sleep(10)
+    stage = Stage("tone", TONE.hidden, TONE.input_scale, (0.0, -1.0), available(),
+                  [(1.0 - t, store.tone_input("val", i), store.tone("val", t))
+                   for i, t in enumerate(grid)])
+    if wait_for_renders:
+        stage.refresh = available
+    return stage
+
+
+def reference_audio(store, network):
+    """Held-out input of the network for the reference rows."""
+    if network is DRIVE:
+        return store.corpus("val")[0]
+    return store.clip("val", store.sizes.drive_grid[-1])
+
+
+class Exporter:
+    """Writes blob and reference rows and records the held-out numbers."""
+
+    def __init__(self, network, store, blob_dir, reference_dir, log):
+        self.network, self.store, self.log = network, store, log
+        self.blob_dir, self.reference_dir = blob_dir, reference_dir
+
+    def __call__(self, net, per_setting):
+        os.makedirs(self.blob_dir, exist_ok=True)
+        os.makedirs(self.reference_dir, exist_ok=True)
+        inputs = export.reference_inputs(reference_audio(self.store, self.network),
+                                         REFERENCE_START, self.network.conditioning_values)
+        blob_path = os.path.join(self.blob_dir, self.network.blob_name)
+        drift, mismatch = export.export(
+            net, blob_path, os.path.join(self.reference_dir, self.network.reference_name), inputs)
+        record = {"blob": blob_path, "per_setting_esr": per_setting,
+                  "worst": max(per_setting), "mean": float(np.mean(per_setting)),
+                  "round_trip": drift, "step_by_step": mismatch}
+        with open(os.path.join(self.store.dir, "..", f"exported_{self.network.name}.json"), "w") as f:
+            json.dump(record, f, indent=1)
+        self.log(f"{self.network.name}: exported {blob_path} (worst {record['worst'] * 100:.3f} %, "
+                 f"round trip {drift:.1e}, step by step {mismatch:.1e})")

@@ -1,0 +1,171 @@
+"""Trains one stage network with truncated back-propagation through time.
+
+Runs for a wall-clock budget, checkpoints at every validation and resumes
+from the checkpoint; whenever the held-out error improves by a useful margin
+it hands the network to an export callback.
+"""
+
+import json
+import os
+import time
+
+import numpy as np
+import torch
+
+import fastgru
+import losses
+from networks import StageNetwork
+
+WARM_UP = 1024
+WINDOW = 1024
+WINDOWS_PER_DRAW = 4
+VAL_CHUNK = 22050
+VAL_WARM_UP = 4410
+VAL_STRIDE = 3 * VAL_CHUNK  # a third of the held-out audio keeps the check quick
+EXPORT_MARGIN = 0.95  # export when the worst setting improves by 5 %
+
+
+class Stage:
+    """What a network learns: per conditioning value, an input and a target."""
+
+    def __init__(self, name, hidden, input_scale, input_offset, train, val):
+        self.name, self.hidden = name, hidden
+        self.input_scale, self.input_offset = input_scale, input_offset
+        self.train = train  # list of (conditioning, x, y)
+        self.val = val
+        self.refresh = None  # returns a longer train list while renders arrive
+
+
+def _chunked(val):
+    """Pieces of the held-out sequences for a quick batched check; each piece
+    is scored after a warm-up on the audio before it."""
+    xs, ys, owners = [], [], []
+    for i, (c, x, y) in enumerate(val):
+        for start in range(0, len(x) - VAL_CHUNK + 1, VAL_STRIDE):
+            a = max(0, start - VAL_WARM_UP)
+            seg = slice(a, start + VAL_CHUNK)
+            pad = VAL_WARM_UP - (start - a)
+            xs.append(np.stack([np.pad(x[seg], (pad, 0)), np.full(VAL_WARM_UP + VAL_CHUNK, c)], -1))
+            ys.append(y[start: start + VAL_CHUNK])
+            owners.append(i)
+    return np.stack(xs, 1).astype(np.float32), np.stack(ys, 1), np.array(owners)
+
+
+class Trainer:
+    def __init__(self, stage, workdir, minutes, batch, log, export=None, seed=0):
+        self.stage, self.minutes, self.batch, self.log = stage, minutes, batch, log
+        self.export = export
+        self.dir = os.path.join(workdir, f"train_{stage.name}")
+        os.makedirs(self.dir, exist_ok=True)
+        self.checkpoint = os.path.join(self.dir, "checkpoint.pt")
+        torch.manual_seed(seed)
+        self.net = StageNetwork(stage.hidden, stage.input_scale, stage.input_offset)
+        self.opt = torch.optim.Adam(self.net.parameters(), lr=3e-3)
+        self.rng = np.random.default_rng(seed)
+        self.state = {"elapsed": 0.0, "draws": 0, "best": None, "exported": None,
+                      "history": []}
+        self.val_x, self.val_y, self.val_owner = _chunked(stage.val)
+        if os.path.exists(self.checkpoint):
+            saved = torch.load(self.checkpoint)
+            self.net.load_state_dict(saved["net"])
+            self.opt.load_state_dict(saved["opt"])
+            self.rng.bit_generator.state = saved["rng"]
+            self.state = saved["state"]
+            log(f"{stage.name}: resumed at {self.state['elapsed'] / 60:.1f} min")
+        self.params = fastgru.Params(self.net)
+
+    def _lr(self):
+        frac = min(1.0, self.state["elapsed"] / (60.0 * self.minutes))
+        return 3e-3 * (1e-4 / 3e-3) ** frac
+
+    def _draw(self):
+        length = WARM_UP + WINDOWS_PER_DRAW * WINDOW
+        x = np.empty((length, self.batch, 2), np.float32)
+        y = np.empty((length, self.batch), np.float32)
+        for b in range(self.batch):
+            c, xs, ys = self.stage.train[self.rng.integers(len(self.stage.train))]
+            start = self.rng.integers(0, len(xs) - length)
+            x[:, b, 0] = xs[start: start + length]
+            x[:, b, 1] = c
+            y[:, b] = ys[start: start + length]
+        return x, y
+
+    def _step(self):
+        x, y = self._draw()
+        h = np.zeros((self.batch, self.stage.hidden), np.float32)
+        _, h, _ = fastgru.forward(self.params, x[:WARM_UP], h)
+        total = 0.0
+        for w in range(WINDOWS_PER_DRAW):
+            seg = slice(WARM_UP + w * WINDOW, WARM_UP + (w + 1) * WINDOW)
+            out, h, tape = fastgru.forward(self.params, x[seg], h, keep=True)
+            prediction = torch.from_numpy(out).requires_grad_()
+            loss = losses.training_loss(prediction, torch.from_numpy(y[seg]))
+            loss.backward()
+            grads = fastgru.backward(self.params, tape, prediction.grad.numpy())
+            g, n = self.net.gru, self.net.out
+            for tensor, key in [(g.weight_ih_l0, "w_ih"), (g.weight_hh_l0, "w_hh"),
+                                (g.bias_ih_l0, "b_ih"), (g.bias_hh_l0, "b_hh"),
+                                (n.weight, "w_out"), (n.bias, "b_out")]:
+                tensor.grad = torch.from_numpy(grads[key].reshape(tensor.shape).copy())
+            torch.nn.utils.clip_grad_norm_(self.net.parameters(), 1.0)
+            for group in self.opt.param_groups:
+                group["lr"] = self._lr()
+            self.opt.step()
+            total += loss.item()
+        self.state["draws"] += 1
+        return total / WINDOWS_PER_DRAW
+
+    def validate(self):
+        h = np.zeros((self.val_x.shape[1], self.stage.hidden), np.float32)
+        out, _, _ = fastgru.forward(self.params, self.val_x, h)
+        out = out[VAL_WARM_UP:]
+        per = []
+        for i in range(len(self.stage.val)):
+            cols = self.val_owner == i
+            per.append(losses.esr(out[:, cols].T.reshape(-1), self.val_y[:, cols].T.reshape(-1)))
+        return per
+
+    def _save(self):
+        tmp = self.checkpoint + ".tmp"
+        torch.save({"net": self.net.state_dict(), "opt": self.opt.state_dict(),
+                    "rng": self.rng.bit_generator.state, "state": self.state}, tmp)
+        os.replace(tmp, self.checkpoint)
+
+    def run(self, validate_every=150.0):
+        budget = 60.0 * self.minutes
+        recent = []
+        while self.state["elapsed"] < budget:
+            t0 = time.time()
+            since = 0.0
+            while since < validate_every and self.state["elapsed"] + since < budget:
+                recent.append(self._step())
+                since = time.time() - t0
+            if self.stage.refresh and len(self.stage.train) < len(self.stage.val):
+                self.stage.train = self.stage.refresh()
+                self.log(f"{self.stage.name}: training on {len(self.stage.train)} settings")
+            per = self.validate()
+            self.state["elapsed"] += time.time() - t0
+            worst, mean = max(per), float(np.mean(per))
+            self.state["history"].append(
+                {"minutes": self.state["elapsed"] / 60, "train": float(np.mean(recent)),
+                 "val_mean": mean, "val_max": worst})
+            recent = []
+            self.log(f"{self.stage.name}: {self.state['elapsed'] / 60:5.1f} min, "
+                     f"{self.state['draws']} draws, train {self.state['history'][-1]['train'] * 100:.3f} %, "
+                     f"held-out mean {mean * 100:.3f} %, worst {worst * 100:.3f} %, lr {self._lr():.1e}")
+            if self.state["best"] is None or worst < self.state["best"]:
+                self.state["best"] = worst
+                torch.save(self.net.state_dict(), os.path.join(self.dir, "best.pt"))
+                exported = self.state["exported"]
+                if self.export and (exported is None or worst < EXPORT_MARGIN * exported):
+                    self.export(self.net, per)
+                    self.state["exported"] = worst
+            self._save()
+            with open(os.path.join(self.dir, "history.json"), "w") as f:
+                json.dump(self.state["history"], f, indent=1)
+        return self.best_network()
+
+    def best_network(self):
+        net = StageNetwork(self.stage.hidden, self.stage.input_scale, self.stage.input_offset)
+        net.load_state_dict(torch.load(os.path.join(self.dir, "best.pt")))
+        return net

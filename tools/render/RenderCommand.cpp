@@ -1,0 +1,129 @@
+#include "RenderCommand.h"
+
+#include "HostedParameter.h"
+#include "PluginLoader.h"
+#include "RenderThrough.h"
+
+#include <iostream>
+
+int reportFailure(const juce::String& message)
+{
+    std::cerr << "grindle-render: " << message << std::endl;
+    return 1;
+}
+
+namespace
+{
+juce::File defaultPlugin()
+{
+    return juce::File::getSpecialLocation(juce::File::currentExecutableFile)
+        .getSiblingFile("VST3")
+        .getChildFile("The Grindle.vst3");
+}
+
+bool sameFile(const juce::File& a, const juce::File& b)
+{
+    return a == b || (a.exists() && b.exists() && a.getLinkedTarget() == b.getLinkedTarget());
+}
+
+// The requested sample size, or the input's where the output format can write it.
+int chooseBits(const RenderOptions& options, const juce::AudioFormatReader& reader,
+               juce::AudioFormat& format)
+{
+    const auto possible = format.getPossibleBitDepths();
+    if (options.bits != 0)
+        return possible.contains(options.bits) ? options.bits : 0;
+    for (const int bits : {static_cast<int>(reader.bitsPerSample), 24, 16})
+        if (possible.contains(bits))
+            return bits;
+    return 0;
+}
+
+// Long files report how far they are, in steps of ten percent.
+std::function<void(double)> progressReporter(const juce::AudioFormatReader& reader)
+{
+    if (static_cast<double>(reader.lengthInSamples) < 10.0 * reader.sampleRate)
+        return [](double) {};
+    return [shown = 0](double fraction) mutable
+    {
+        const int percent = static_cast<int>(fraction * 10.0) * 10;
+        if (percent == shown)
+            return;
+        shown = percent;
+        std::cerr << "\rgrindle-render: " << percent << "%" << (percent == 100 ? "\n" : "")
+                  << std::flush;
+    };
+}
+
+} // namespace
+
+int renderFile(const RenderOptions& options, const std::function<int()>& nextBlockSize)
+{
+    if (!options.input.existsAsFile())
+        return reportFailure("no input file " + options.input.getFullPathName());
+    if (sameFile(options.input, options.output))
+        return reportFailure("the output path is the input file " +
+                             options.input.getFullPathName());
+
+    juce::AudioFormatManager formats;
+    formats.registerBasicFormats();
+    const std::unique_ptr<juce::AudioFormatReader> reader(formats.createReaderFor(options.input));
+    if (reader == nullptr)
+        return reportFailure("cannot read " + options.input.getFullPathName() + " as audio");
+    const auto numChannels = static_cast<int>(reader->numChannels);
+    if (numChannels < 1 || numChannels > 2)
+        return reportFailure(options.input.getFullPathName() + " has " + juce::String(numChannels) +
+                             " channels; only mono and stereo are supported");
+
+    auto* format = formats.findFormatForFileExtension(options.output.getFileExtension());
+    if (format == nullptr)
+        return reportFailure("unknown output file type '" + options.output.getFileExtension() +
+                             "'");
+    const int bits = chooseBits(options, *reader, *format);
+    if (bits == 0)
+        return reportFailure(format->getFormatName() + " cannot hold " +
+                             juce::String(options.bits) + "-bit samples");
+
+    PluginLoader loader;
+    juce::String error;
+    const auto plugin =
+        loader.load(options.plugin == juce::File() ? defaultPlugin() : options.plugin,
+                    reader->sampleRate, options.blockSize, error);
+    if (plugin == nullptr)
+        return reportFailure(error);
+    const auto channels = juce::AudioChannelSet::canonicalChannelSet(numChannels);
+    if (!plugin->setBusesLayout({{channels}, {channels}}))
+        return reportFailure("the plug-in cannot process " + juce::String(numChannels) +
+                             " channels");
+    // Set before preparing, so that the plug-in starts at these values rather than ramping to them.
+    for (const auto& setting : options.settings)
+        if (const auto refused = setHostedParameter(*plugin, setting.id, setting.value);
+            refused.isNotEmpty())
+            return reportFailure(refused);
+    // JUCE's VST3 hosting asks for the latency before it activates the plug-in, which knows its
+    // latency only once active; a second activation, as a DAW's restart, picks it up.
+    plugin->prepareToPlay(reader->sampleRate, options.blockSize);
+    plugin->releaseResources();
+    plugin->prepareToPlay(reader->sampleRate, options.blockSize);
+
+    // Written beside the target and moved over it at the end: a failed render destroys nothing.
+    juce::TemporaryFile temporary(options.output);
+    auto stream = temporary.getFile().createOutputStream();
+    std::unique_ptr<juce::AudioFormatWriter> writer;
+    if (stream != nullptr)
+        writer.reset(format->createWriterFor(stream.get(), reader->sampleRate,
+                                             static_cast<unsigned int>(numChannels), bits, {}, 0));
+    if (writer == nullptr)
+        return reportFailure("cannot write " + options.output.getFullPathName() + " as " +
+                             format->getFormatName() + " at " + juce::String(reader->sampleRate) +
+                             " Hz");
+    stream.release(); // the writer owns it now
+
+    const bool written = renderThrough(*plugin, *reader, *writer, options.blockSize, nextBlockSize,
+                                       progressReporter(*reader));
+    plugin->releaseResources();
+    writer.reset();
+    if (!written || !temporary.overwriteTargetFileWithTemporary())
+        return reportFailure("cannot write " + options.output.getFullPathName());
+    return 0;
+}
