@@ -3,6 +3,7 @@
 #include "FlexyParameter.h"
 #include "ParameterLayout.h"
 #include "StateFormat.h"
+#include "editor/TheGrindleAudioProcessorEditor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +35,7 @@ const juce::String TheGrindleAudioProcessor::getProgramName(int)
 
 juce::AudioProcessorEditor* TheGrindleAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor(*this);
+    return new TheGrindleAudioProcessorEditor(*this, parameters);
 }
 
 bool TheGrindleAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts) const

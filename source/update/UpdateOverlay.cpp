@@ -1,9 +1,7 @@
 #include "UpdateOverlay.h"
 
 #include "UpdateSettings.h"
-
-// Made by the editor's resources from the embedded bold typeface.
-const juce::Font& getBoldFont();
+#include "editor/BoldFont.h"
 
 UpdateOverlay::UpdateOverlay(const juce::String& serverRoot)
     : linkButton("New update available on " + getSiteName(serverRoot) + "!",

@@ -1,0 +1,10 @@
+#include "BaseEditorComponent.h"
+
+BaseEditorComponent::BaseEditorComponent(TheGrindleAudioProcessor& processor,
+                                         juce::AudioProcessorValueTreeState& state,
+                                         float scaleToUse)
+    : valueTreeState(state), processorRef(processor), scale(scaleToUse)
+{
+}
+
+BaseEditorComponent::~BaseEditorComponent() = default;

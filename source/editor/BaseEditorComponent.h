@@ -1,0 +1,24 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+class TheGrindleAudioProcessor;
+
+// What every face of the editor shares: the parameters it attaches to and its design size.
+class BaseEditorComponent : public juce::Component
+{
+public:
+    BaseEditorComponent(TheGrindleAudioProcessor& processor,
+                        juce::AudioProcessorValueTreeState& state, float scaleToUse);
+    ~BaseEditorComponent() override;
+
+protected:
+    juce::AudioProcessorValueTreeState& valueTreeState;
+    TheGrindleAudioProcessor& processorRef;
+    float scale;
+    int baseWidth = 0;
+    int baseHeight = 0;
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(BaseEditorComponent)
+};
