@@ -8,8 +8,6 @@
 
 namespace
 {
-const juce::String key = "v3lm0ragr1ndl3upd4t3k3y25";
-
 class AsyncUpdateCheckTest : public ::testing::Test
 {
 protected:
@@ -21,7 +19,7 @@ protected:
     std::unique_ptr<AsyncUpdateCheck> startCheck(const juce::String& root, int timeoutMs = 2000)
     {
         return std::make_unique<AsyncUpdateCheck>(
-            UpdateSettings{root, key, timeoutMs},
+            UpdateSettings{root, testAccessKey, timeoutMs},
             [this](int latest)
             {
                 delivered = latest;

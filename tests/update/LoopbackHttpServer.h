@@ -8,6 +8,9 @@
 #include <thread>
 #include <vector>
 
+// The access key the tests send, shaped like the real one: 25 lower-case letters and digits.
+inline const juce::String testAccessKey = "v3lm0ragr1ndl3upd4t3k3y25";
+
 // An HTTP server on 127.0.0.1 for the update tests. It records every raw request it receives
 // and answers each with the reply set last, or holds the connection open without a word.
 class LoopbackHttpServer

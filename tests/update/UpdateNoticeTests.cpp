@@ -8,8 +8,6 @@
 
 namespace
 {
-const juce::String key = "v3lm0ragr1ndl3upd4t3k3y25";
-
 class UpdateNoticeTest : public ::testing::Test
 {
 protected:
@@ -20,7 +18,8 @@ protected:
     std::unique_ptr<TheGrindleAudioProcessorEditor> openEditor(int timeoutMs = 2000)
     {
         return std::make_unique<TheGrindleAudioProcessorEditor>(
-            processor, processor.parameters, UpdateSettings{server.getRoot(), key, timeoutMs});
+            processor, processor.parameters,
+            UpdateSettings{server.getRoot(), testAccessKey, timeoutMs});
     }
 
     static UpdateOverlay& overlayOf(TheGrindleAudioProcessorEditor& editor)
@@ -132,7 +131,7 @@ TEST_F(UpdateNoticeTest, NoNoticeWhenTheServerCannotBeAsked)
 
     const auto refused = std::make_unique<TheGrindleAudioProcessorEditor>(
         processor, processor.parameters,
-        UpdateSettings{LoopbackHttpServer::getRefusingRoot(), key, 1000});
+        UpdateSettings{LoopbackHttpServer::getRefusingRoot(), testAccessKey, 1000});
     dispatchMessagesFor(500);
     EXPECT_FALSE(overlayOf(*refused).isVisible());
 }

@@ -6,8 +6,6 @@
 
 namespace
 {
-const juce::String key = "v3lm0ragr1ndl3upd4t3k3y25";
-
 struct ReceivedRequest
 {
     juce::String requestLine;
@@ -39,9 +37,9 @@ TEST(UpdateRequest, SendsOnePlainGetWithTheQueryInItsOrder)
         juce::String rootPath, key, target;
     };
     const Case cases[] = {
-        {"", key, "/" + query + key + "&machine_id=" + machineId},
-        {"/", key, "/" + query + key + "&machine_id=" + machineId},
-        {"/shop", key, "/shop/" + query + key + "&machine_id=" + machineId},
+        {"", testAccessKey, "/" + query + testAccessKey + "&machine_id=" + machineId},
+        {"/", testAccessKey, "/" + query + testAccessKey + "&machine_id=" + machineId},
+        {"/shop", testAccessKey, "/shop/" + query + testAccessKey + "&machine_id=" + machineId},
         // Every value is URL-encoded, so no key can change the query.
         {"", juce::String::fromUTF8("a b&c=d+e/\xc3\xa9"),
          "/" + query + "a%20b%26c%3Dd%2Be%2F%C3%A9&machine_id=" + machineId},
@@ -90,7 +88,7 @@ TEST(UpdateRequest, ReadsLastVersionFromTheReply)
     for (const auto& c : cases)
     {
         server.setReply(200, c.body);
-        EXPECT_EQ(checkForUpdate({server.getRoot(), key, 2000}), c.latest) << c.body;
+        EXPECT_EQ(checkForUpdate({server.getRoot(), testAccessKey, 2000}), c.latest) << c.body;
     }
     EXPECT_EQ(server.getRequests().size(), std::size(cases));
 }
@@ -107,13 +105,13 @@ TEST(UpdateRequest, FailsWithoutAUsableReply)
 {
     LoopbackHttpServer server;
     server.setReply(404, R"({"last_version": 2})");
-    EXPECT_EQ(checkForUpdate({server.getRoot(), key, 2000}), failedUpdateCheck);
+    EXPECT_EQ(checkForUpdate({server.getRoot(), testAccessKey, 2000}), failedUpdateCheck);
     // A redirect is not followed: it could lead the key and machine identifier to plain http.
     server.setReply(302, R"({"last_version": 2})", "Location: " + server.getRoot() + "/moved\r\n");
-    EXPECT_EQ(checkForUpdate({server.getRoot(), key, 2000}), failedUpdateCheck);
+    EXPECT_EQ(checkForUpdate({server.getRoot(), testAccessKey, 2000}), failedUpdateCheck);
     EXPECT_EQ(server.getRequests().size(), 2u);
 
-    EXPECT_EQ(checkForUpdate({LoopbackHttpServer::getRefusingRoot(), key, 2000}),
+    EXPECT_EQ(checkForUpdate({LoopbackHttpServer::getRefusingRoot(), testAccessKey, 2000}),
               failedUpdateCheck);
 }
 
@@ -123,7 +121,7 @@ TEST(UpdateRequest, GivesUpOnASilentServerWithinItsTimeOut)
     server.setSilent();
     const auto timeoutMs = 1000;
     const auto start = juce::Time::getMillisecondCounter();
-    EXPECT_EQ(checkForUpdate({server.getRoot(), key, timeoutMs}), failedUpdateCheck);
+    EXPECT_EQ(checkForUpdate({server.getRoot(), testAccessKey, timeoutMs}), failedUpdateCheck);
     const auto elapsed = (int)(juce::Time::getMillisecondCounter() - start);
     EXPECT_EQ(server.getRequests().size(), 1u);
     // The HTTP client counts its time-out in whole seconds; allow it one more.
@@ -142,10 +140,10 @@ TEST(UpdateRequest, SendsNothingWhenTheCheckIsOff)
         "http://127.0.0.1:" + port + "/?layout=other",
     };
     for (const auto& root : refusedRoots)
-        EXPECT_EQ(checkForUpdate({root, key, 1000}), failedUpdateCheck) << root;
+        EXPECT_EQ(checkForUpdate({root, testAccessKey, 1000}), failedUpdateCheck) << root;
 
     // The server takes connections in order: once this one is in, none came before it.
-    EXPECT_EQ(checkForUpdate({server.getRoot(), key, 2000}), 1);
+    EXPECT_EQ(checkForUpdate({server.getRoot(), testAccessKey, 2000}), 1);
     EXPECT_EQ(server.getConnectionCount(), 1u);
 }
 
@@ -153,7 +151,7 @@ TEST(UpdateRequest, CancelMakesARunningRequestGiveUpAtOnce)
 {
     LoopbackHttpServer server;
     server.setSilent();
-    UpdateRequest request({server.getRoot(), key, 30000});
+    UpdateRequest request({server.getRoot(), testAccessKey, 30000});
     auto latest = 0;
     std::thread runner([&] { latest = request.run(); });
     ASSERT_TRUE(server.waitForRequests(1, 5000));
