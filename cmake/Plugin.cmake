@@ -33,6 +33,19 @@ target_compile_definitions(TheGrindle
         JUCE_USE_FLAC=0
         JUCE_USE_OGGVORBIS=0)
 
+# A wrong scheme would only switch the check off at run time; say so while configuring instead.
+if(NOT GRINDLE_UPDATE_SERVER STREQUAL ""
+   AND NOT GRINDLE_UPDATE_SERVER MATCHES "^https://[^/?#@]+(/[^?#]*)?$"
+   AND NOT GRINDLE_UPDATE_SERVER MATCHES "^http://(127\\.0\\.0\\.1|localhost|\\[::1\\])(:[0-9]+)?(/[^?#]*)?$")
+    message(FATAL_ERROR "GRINDLE_UPDATE_SERVER must be an https address, or http on a loopback address: "
+        "'${GRINDLE_UPDATE_SERVER}'")
+endif()
+
+# Only the one file that reads them gets the settings, so a new key rebuilds one file.
+set_source_files_properties("${CMAKE_CURRENT_SOURCE_DIR}/source/update/UpdateSettings.cpp"
+    PROPERTIES COMPILE_DEFINITIONS
+        "GRINDLE_UPDATE_SERVER=\"${GRINDLE_UPDATE_SERVER}\";GRINDLE_UPDATE_KEY=\"${GRINDLE_UPDATE_KEY}\"")
+
 add_subdirectory(resources)
 add_subdirectory(source)
 

@@ -6,8 +6,10 @@
 
 // The order fixes the stacking of the children and when resized first runs.
 TheGrindleAudioProcessorEditor::TheGrindleAudioProcessorEditor(
-    TheGrindleAudioProcessor& owner, juce::AudioProcessorValueTreeState& state)
-    : juce::AudioProcessorEditor(owner), valueTreeState(state), scale(3.0f), processorRef(owner)
+    TheGrindleAudioProcessor& owner, juce::AudioProcessorValueTreeState& state,
+    const UpdateSettings& updateSettings)
+    : juce::AudioProcessorEditor(owner), valueTreeState(state), scale(3.0f), processorRef(owner),
+      updateOverlay(updateSettings.serverRoot)
 {
     pedalComponent = std::make_unique<GrindleComponent>(processorRef, valueTreeState, scale);
     addAndMakeVisible(*pedalComponent);
@@ -19,6 +21,12 @@ TheGrindleAudioProcessorEditor::TheGrindleAudioProcessorEditor(
     addAndMakeVisible(*topMenu);
     topMenu->setSize(getWidth(), DesignUnits::toPixels(11.0f, scale));
     topMenu->setTopLeftPosition(0, 0);
+
+    addChildComponent(updateOverlay);
+
+    // The answer arrives later on the message thread, so a slow server never holds the host up.
+    updateCheck = std::make_unique<AsyncUpdateCheck>(updateSettings, [this](int latestVersion)
+                                                     { showUpdateNotice(latestVersion); });
 }
 
 TheGrindleAudioProcessorEditor::~TheGrindleAudioProcessorEditor() = default;
@@ -30,7 +38,24 @@ void TheGrindleAudioProcessorEditor::paint(juce::Graphics& g)
     fillTopBarShade(g, {0.0f, 0.0f, (float)getWidth(), 11.0f * scale});
 }
 
-void TheGrindleAudioProcessorEditor::timerCallback(int)
+void TheGrindleAudioProcessorEditor::resized()
 {
-    // The editor's only timer belongs to the update notice, which the update check wires in.
+    updateOverlay.setBounds(0, DesignUnits::fromBottom(getHeight(), 10.0f, scale), getWidth(),
+                            DesignUnits::toPixels(10.0f, scale));
+}
+
+void TheGrindleAudioProcessorEditor::timerCallback(int timerID)
+{
+    if (timerID != updateNoticeTimerId)
+        return;
+    updateOverlay.setVisible(false);
+    stopTimer(updateNoticeTimerId);
+}
+
+void TheGrindleAudioProcessorEditor::showUpdateNotice(int latestVersion)
+{
+    if (!announcesNewVersion(latestVersion))
+        return;
+    updateOverlay.setVisible(true);
+    startTimer(updateNoticeTimerId, updateNoticeMs);
 }

@@ -2,6 +2,9 @@
 
 #include "GrindleComponent.h"
 #include "TopMenuComponent.h"
+#include "update/AsyncUpdateCheck.h"
+#include "update/UpdateOverlay.h"
+#include "update/UpdateSettings.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -9,23 +12,35 @@
 
 class TheGrindleAudioProcessor;
 
-// The plug-in's fixed-size window: the pedal face with the top bar above it.
+// The plug-in's fixed-size window: the pedal face with the top bar above it and, for ten seconds
+// after opening when a newer version exists, the update notice along the bottom.
 class TheGrindleAudioProcessorEditor : public juce::AudioProcessorEditor, public juce::MultiTimer
 {
 public:
-    TheGrindleAudioProcessorEditor(TheGrindleAudioProcessor& processor,
-                                   juce::AudioProcessorValueTreeState& state);
+    static constexpr int updateNoticeTimerId = 2;
+    static constexpr int updateNoticeMs = 10000;
+
+    // The update settings are the build's own; tests pass a server of their own.
+    TheGrindleAudioProcessorEditor(
+        TheGrindleAudioProcessor& processor, juce::AudioProcessorValueTreeState& state,
+        const UpdateSettings& updateSettings = getProductUpdateSettings());
     ~TheGrindleAudioProcessorEditor() override;
 
     void paint(juce::Graphics& g) override;
+    void resized() override;
     void timerCallback(int timerID) override;
 
 private:
+    void showUpdateNotice(int latestVersion);
+
     std::unique_ptr<GrindleComponent> pedalComponent;
     std::unique_ptr<TopMenuComponent> topMenu;
     juce::AudioProcessorValueTreeState& valueTreeState;
     float scale;
     TheGrindleAudioProcessor& processorRef;
+    UpdateOverlay updateOverlay;
+    // Last, so that its request is cancelled before anything it reports to goes.
+    std::unique_ptr<AsyncUpdateCheck> updateCheck;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TheGrindleAudioProcessorEditor)
 };

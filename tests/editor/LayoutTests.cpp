@@ -32,7 +32,8 @@ TEST(EditorLayout, WindowIsFixedAndStacksFaceUnderTopBar)
     auto& editor = *open.editor;
     EXPECT_EQ(editor.getBounds(), juce::Rectangle<int>(0, 0, 330, 360));
     EXPECT_FALSE(editor.isResizable());
-    ASSERT_EQ(editor.getNumChildComponents(), 2);
+    // The third child is the update notice, tested with the update check.
+    ASSERT_EQ(editor.getNumChildComponents(), 3);
     EXPECT_EQ(open.pedalFace().getBounds(), juce::Rectangle<int>(0, 0, 330, 360));
     EXPECT_EQ(open.topBar().getBounds(), juce::Rectangle<int>(0, 0, 330, 33));
     EXPECT_TRUE(open.pedalFace().isVisible());

@@ -1,0 +1,117 @@
+#include "UpdateRequest.h"
+
+#include "MachineIdentifier.h"
+#include "processor/StateFormat.h"
+
+#include <limits>
+
+namespace
+{
+// The plug-in's product number on the update server.
+constexpr int pluginId = 3;
+
+bool isInIntRange(double value)
+{
+    return value > static_cast<double>(std::numeric_limits<int>::min()) - 1.0 &&
+           value < static_cast<double>(std::numeric_limits<int>::max()) + 1.0;
+}
+
+// The root followed by the query, its values URL-encoded.
+juce::String makeUpdateRequestAddress(const juce::String& serverRoot, const juce::String& accessKey,
+                                      const juce::String& machineId)
+{
+    return serverRoot + "/?layout=blank&controller=vmod&action=check_for_update&plugin_id=" +
+           juce::String(pluginId) + "&key=" + juce::URL::addEscapeChars(accessKey, true) +
+           "&machine_id=" + juce::URL::addEscapeChars(machineId, true);
+}
+
+// The "last_version" of a reply body, or failedUpdateCheck when the body does not hold one.
+int readLatestVersion(const juce::String& replyBody)
+{
+    const auto reply = juce::JSON::parse(replyBody);
+    const auto* object = reply.getDynamicObject();
+    if (object == nullptr || !object->hasProperty("last_version"))
+        return failedUpdateCheck;
+
+    const auto& version = object->getProperty("last_version");
+    if (version.isString())
+        return version.toString().getIntValue();
+    if ((version.isInt() || version.isInt64() || version.isDouble()) &&
+        isInIntRange(static_cast<double>(version)))
+        return static_cast<int>(static_cast<double>(version));
+    return failedUpdateCheck;
+}
+} // namespace
+
+bool announcesNewVersion(int latestVersion)
+{
+    return latestVersion != failedUpdateCheck && latestVersion != StateFormat::pluginVersion;
+}
+
+UpdateRequest::UpdateRequest(UpdateSettings settingsToUse) : settings(std::move(settingsToUse)) {}
+
+int UpdateRequest::run()
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32)settings.timeoutMs;
+    const auto root = getAcceptedServerRoot(settings.serverRoot);
+    if (root.isEmpty())
+        return failedUpdateCheck;
+
+    const juce::URL url(makeUpdateRequestAddress(root, settings.accessKey, getMachineIdentifier()));
+    juce::WebInputStream* webStream = nullptr;
+    {
+        const std::scoped_lock lock(streamLock);
+        if (cancelled)
+            return failedUpdateCheck;
+        stream = std::make_unique<juce::WebInputStream>(url, false);
+        // A redirect could lead to plain http, which the framework cannot forbid; a time-out of
+        // zero would mean none at all.
+        stream->withNumRedirectsToFollow(0).withConnectionTimeout(
+            juce::jmax(1, settings.timeoutMs));
+        webStream = stream.get();
+    }
+
+    const auto latestVersion = readReply(*webStream, deadline);
+
+    const std::scoped_lock lock(streamLock);
+    stream.reset();
+    return latestVersion;
+}
+
+int UpdateRequest::readReply(juce::WebInputStream& webStream, juce::uint32 deadline)
+{
+    if (!webStream.connect(nullptr) || webStream.isError())
+        return failedUpdateCheck;
+    const auto status = webStream.getStatusCode();
+    if (status < 200 || status > 299)
+        return failedUpdateCheck;
+
+    juce::MemoryOutputStream body;
+    char buffer[1024];
+    while (!webStream.isExhausted())
+    {
+        // A server that trickles its reply must not hold the check beyond its time-out.
+        if ((juce::int32)(juce::Time::getMillisecondCounter() - deadline) > 0)
+            return failedUpdateCheck;
+        const auto bytesRead = webStream.read(buffer, (int)sizeof(buffer));
+        if (bytesRead <= 0)
+            break;
+        body.write(buffer, (size_t)bytesRead);
+    }
+    if (webStream.isError())
+        return failedUpdateCheck;
+    return readLatestVersion(body.toString());
+}
+
+void UpdateRequest::cancel()
+{
+    const std::scoped_lock lock(streamLock);
+    cancelled = true;
+    if (stream != nullptr)
+        stream->cancel();
+}
+
+int checkForUpdate(const UpdateSettings& settings)
+{
+    return UpdateRequest(settings).run();
+}

@@ -1,0 +1,165 @@
+#include "LoopbackHttpServer.h"
+#include "update/MachineIdentifier.h"
+#include "update/UpdateRequest.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct ReceivedRequest
+{
+    juce::String requestLine;
+    juce::StringArray headerNames;
+    juce::String afterHead;
+};
+
+ReceivedRequest splitRequest(const juce::String& raw)
+{
+    ReceivedRequest request;
+    const auto head = raw.upToFirstOccurrenceOf("\r\n\r\n", false, false);
+    request.afterHead = raw.fromFirstOccurrenceOf("\r\n\r\n", false, false);
+    auto lines = juce::StringArray::fromTokens(head, "\r\n", "");
+    lines.removeEmptyStrings();
+    request.requestLine = lines[0];
+    for (int i = 1; i < lines.size(); ++i)
+        request.headerNames.add(lines[i].upToFirstOccurrenceOf(":", false, false).toLowerCase());
+    return request;
+}
+} // namespace
+
+TEST(UpdateRequest, SendsOnePlainGetWithTheQueryInItsOrder)
+{
+    const juce::String query =
+        "?layout=blank&controller=vmod&action=check_for_update&plugin_id=3&key=";
+    const auto machineId = getMachineIdentifier();
+    struct Case
+    {
+        juce::String rootPath, key, target;
+    };
+    const Case cases[] = {
+        {"", testAccessKey, "/" + query + testAccessKey + "&machine_id=" + machineId},
+        {"/", testAccessKey, "/" + query + testAccessKey + "&machine_id=" + machineId},
+        {"/shop", testAccessKey, "/shop/" + query + testAccessKey + "&machine_id=" + machineId},
+        // Every value is URL-encoded, so no key can change the query.
+        {"", juce::String::fromUTF8("a b&c=d+e/\xc3\xa9"),
+         "/" + query + "a%20b%26c%3Dd%2Be%2F%C3%A9&machine_id=" + machineId},
+    };
+    for (const auto& c : cases)
+    {
+        LoopbackHttpServer server;
+        EXPECT_EQ(checkForUpdate({server.getRoot() + c.rootPath, c.key, 2000}), 1) << c.target;
+        ASSERT_EQ(server.getRequests().size(), 1u) << c.target;
+
+        const auto request = splitRequest(server.getRequests()[0]);
+        EXPECT_EQ(request.requestLine, "GET " + c.target + " HTTP/1.1");
+        // Only what the HTTP client always sends: no extra headers and nothing of a body.
+        for (const auto& name : request.headerNames)
+            EXPECT_TRUE(name == "host" || name == "user-agent" || name == "accept") << name;
+        EXPECT_TRUE(request.afterHead.isEmpty()) << request.afterHead;
+    }
+}
+
+TEST(UpdateRequest, ReadsLastVersionFromTheReply)
+{
+    struct Case
+    {
+        const char* body;
+        int latest;
+    };
+    const Case cases[] = {
+        {R"({"last_version": 1})", 1},
+        {R"({"last_version": 2})", 2},
+        {R"({"last_version": "1"})", 1},
+        {R"({"last_version": "12"})", 12},
+        {R"({"last_version": 1.9})", 1},
+        {R"({"last_version": -2.9})", -2},
+        {R"({"last_version": 0})", 0},
+        {R"({"name": "The Grindle", "last_version": 3, "notes": [1, 2]})", 3},
+        {R"({"version": 2})", failedUpdateCheck},
+        {R"({"last_version": null})", failedUpdateCheck},
+        {R"({"last_version": true})", failedUpdateCheck},
+        {R"({"last_version": 1e20})", failedUpdateCheck},
+        {R"([{"last_version": 2}])", failedUpdateCheck},
+        {"2", failedUpdateCheck},
+        {"<html><body>It works!</body></html>", failedUpdateCheck},
+        {"", failedUpdateCheck},
+    };
+    LoopbackHttpServer server;
+    for (const auto& c : cases)
+    {
+        server.setReply(200, c.body);
+        EXPECT_EQ(checkForUpdate({server.getRoot(), testAccessKey, 2000}), c.latest) << c.body;
+    }
+    EXPECT_EQ(server.getRequests().size(), std::size(cases));
+}
+
+TEST(UpdateRequest, OnlyAnotherRealVersionIsNews)
+{
+    EXPECT_FALSE(announcesNewVersion(1));
+    EXPECT_TRUE(announcesNewVersion(2));
+    EXPECT_TRUE(announcesNewVersion(0));
+    EXPECT_FALSE(announcesNewVersion(failedUpdateCheck));
+}
+
+TEST(UpdateRequest, FailsWithoutAUsableReply)
+{
+    LoopbackHttpServer server;
+    server.setReply(404, R"({"last_version": 2})");
+    EXPECT_EQ(checkForUpdate({server.getRoot(), testAccessKey, 2000}), failedUpdateCheck);
+    // A redirect is not followed: it could lead the key and machine identifier to plain http.
+    server.setReply(302, R"({"last_version": 2})", "Location: " + server.getRoot() + "/moved\r\n");
+    EXPECT_EQ(checkForUpdate({server.getRoot(), testAccessKey, 2000}), failedUpdateCheck);
+    EXPECT_EQ(server.getRequests().size(), 2u);
+
+    EXPECT_EQ(checkForUpdate({LoopbackHttpServer::getRefusingRoot(), testAccessKey, 2000}),
+              failedUpdateCheck);
+}
+
+TEST(UpdateRequest, GivesUpOnASilentServerWithinItsTimeOut)
+{
+    LoopbackHttpServer server;
+    server.setSilent();
+    const auto timeoutMs = 1000;
+    const auto start = juce::Time::getMillisecondCounter();
+    EXPECT_EQ(checkForUpdate({server.getRoot(), testAccessKey, timeoutMs}), failedUpdateCheck);
+    const auto elapsed = (int)(juce::Time::getMillisecondCounter() - start);
+    EXPECT_EQ(server.getRequests().size(), 1u);
+    // The HTTP client counts its time-out in whole seconds; allow it one more.
+    EXPECT_LT(elapsed, timeoutMs + 2000);
+}
+
+TEST(UpdateRequest, SendsNothingWhenTheCheckIsOff)
+{
+    LoopbackHttpServer server;
+    const auto port = juce::String(server.getRoot().getTrailingIntValue());
+    // Each of these would reach the server if it were asked.
+    const juce::String refusedRoots[] = {
+        "",
+        "ftp://127.0.0.1:" + port,
+        "http://user@127.0.0.1:" + port,
+        "http://127.0.0.1:" + port + "/?layout=other",
+    };
+    for (const auto& root : refusedRoots)
+        EXPECT_EQ(checkForUpdate({root, testAccessKey, 1000}), failedUpdateCheck) << root;
+
+    // The server takes connections in order: once this one is in, none came before it.
+    EXPECT_EQ(checkForUpdate({server.getRoot(), testAccessKey, 2000}), 1);
+    EXPECT_EQ(server.getConnectionCount(), 1u);
+}
+
+TEST(UpdateRequest, CancelMakesARunningRequestGiveUpAtOnce)
+{
+    LoopbackHttpServer server;
+    server.setSilent();
+    UpdateRequest request({server.getRoot(), testAccessKey, 30000});
+    auto latest = 0;
+    std::thread runner([&] { latest = request.run(); });
+    ASSERT_TRUE(server.waitForRequests(1, 5000));
+
+    const auto start = juce::Time::getMillisecondCounter();
+    request.cancel();
+    runner.join();
+    EXPECT_EQ(latest, failedUpdateCheck);
+    // Far within the 30 s time-out: the cancel, not the time-out, ended it.
+    EXPECT_LT((int)(juce::Time::getMillisecondCounter() - start), 5000);
+}
