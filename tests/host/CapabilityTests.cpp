@@ -1,3 +1,4 @@
+#include "../common/BusLayoutCases.h"
 #include "HostedPlugin.h"
 
 #include <pluginterfaces/vst/ivstcomponent.h>
@@ -66,29 +67,7 @@ TEST_F(HostedPlugin, OneNamedProgram)
 
 TEST_F(HostedPlugin, MonoOrStereoOnly)
 {
-    using Set = juce::AudioChannelSet;
-    struct Case
-    {
-        Set in, out;
-        bool accepted;
-    };
-    const Case cases[] = {
-        {Set::stereo(), Set::stereo(), true},
-        {Set::mono(), Set::mono(), true},
-        {Set::mono(), Set::stereo(), false},
-        {Set::stereo(), Set::mono(), false},
-        {Set::createLCR(), Set::createLCR(), false},
-        {Set::create5point1(), Set::create5point1(), false},
-    };
-    // Disabled buses are left out: in VST3 the host may switch a bus off whatever the layout.
-    for (const auto& c : cases)
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add(c.in);
-        layout.outputBuses.add(c.out);
-        EXPECT_EQ(plugin->checkBusesLayoutSupported(layout), c.accepted)
-            << c.in.getDescription() << " -> " << c.out.getDescription();
-    }
+    expectMonoOrStereoOnly(*plugin, false);
 }
 
 TEST_F(HostedPlugin, RunsInMono)

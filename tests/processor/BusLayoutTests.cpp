@@ -1,3 +1,4 @@
+#include "../common/BusLayoutCases.h"
 #include "processor/TheGrindleAudioProcessor.h"
 
 #include <gtest/gtest.h>
@@ -6,29 +7,7 @@ TEST(BusLayout, OnlyMatchingMonoOrStereo)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     TheGrindleAudioProcessor processor;
-    using Set = juce::AudioChannelSet;
-    struct Case
-    {
-        Set in, out;
-        bool accepted;
-    };
-    const Case cases[] = {
-        {Set::stereo(), Set::stereo(), true},
-        {Set::mono(), Set::mono(), true},
-        {Set::mono(), Set::stereo(), false},
-        {Set::stereo(), Set::mono(), false},
-        {Set::disabled(), Set::stereo(), false},
-        {Set::stereo(), Set::disabled(), false},
-        {Set::create5point1(), Set::create5point1(), false},
-    };
-    for (const auto& c : cases)
-    {
-        juce::AudioProcessor::BusesLayout layout;
-        layout.inputBuses.add(c.in);
-        layout.outputBuses.add(c.out);
-        EXPECT_EQ(processor.checkBusesLayoutSupported(layout), c.accepted)
-            << c.in.getDescription() << " -> " << c.out.getDescription();
-    }
+    expectMonoOrStereoOnly(processor, true);
 }
 
 TEST(Identity, HostFacingAnswers)
