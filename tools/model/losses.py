@@ -17,6 +17,16 @@ def training_loss(prediction, target):
     return esr + (dc * dc).mean() / ((target * target).mean() + 1e-10)
 
 
+def balanced_training_loss(prediction, target, floor=1e-5):
+    """Like training_loss, but every sequence of the batch gets its own
+    denominator, so that dark settings with little treble weigh as much as
+    bright ones; the floor keeps near-silent excerpts from dominating."""
+    e = _emphasise(target) - _emphasise(prediction)
+    energy = (_emphasise(target) ** 2).mean(0) + floor
+    dc = (target - prediction).mean(0)
+    return ((e * e).mean(0) / energy).mean() + (dc * dc / ((target * target).mean(0) + floor)).mean()
+
+
 def esr(prediction, target):
     """Pre-emphasised error-to-signal ratio of one signal, as a fraction."""
     p = np.asarray(prediction, np.float64)

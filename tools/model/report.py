@@ -210,6 +210,10 @@ def write(evaluation, histories, plugin, report_dir, report_path, smoke):
             best = min(h["val_max"] for h in history)
             lines.append(f"- {name}: {last['minutes']:.1f} min of training, best held-out worst-setting "
                          f"ESR {100 * best:.3f} % (quick check on one-second pieces).")
+    notes = os.path.join(os.path.dirname(os.path.abspath(__file__)), "report_notes.md")
+    if not smoke and os.path.exists(notes):
+        with open(notes) as f:
+            lines += ["", f.read()]
     with open(report_path, "w") as f:
         f.write("\n".join(lines) + "\n")
 

@@ -8,6 +8,7 @@ import time
 import numpy as np
 
 import export
+import losses
 from trainer import Stage
 
 REFERENCE_START = 13230  # 0.3 s into the held-out corpus: a loud passage
@@ -59,7 +60,7 @@ def tone_stage(store, wait_for_renders=False):
         time.sleep(10)
     stage = Stage("tone", TONE.hidden, TONE.input_scale, (0.0, -1.0), available(),
                   [(1.0 - t, store.tone_input("val", i), store.tone("val", t))
-                   for i, t in enumerate(grid)])
+                   for i, t in enumerate(grid)], losses.balanced_training_loss)
     if wait_for_renders:
         stage.refresh = available
     return stage

@@ -28,8 +28,10 @@ EXPORT_MARGIN = 0.95  # export when the worst setting improves by 5 %
 class Stage:
     """What a network learns: per conditioning value, an input and a target."""
 
-    def __init__(self, name, hidden, input_scale, input_offset, train, val):
+    def __init__(self, name, hidden, input_scale, input_offset, train, val,
+                 loss=losses.training_loss):
         self.name, self.hidden = name, hidden
+        self.loss = loss
         self.input_scale, self.input_offset = input_scale, input_offset
         self.train = train  # list of (conditioning, x, y)
         self.val = val
@@ -99,7 +101,7 @@ class Trainer:
             seg = slice(WARM_UP + w * WINDOW, WARM_UP + (w + 1) * WINDOW)
             out, h, tape = fastgru.forward(self.params, x[seg], h, keep=True)
             prediction = torch.from_numpy(out).requires_grad_()
-            loss = losses.training_loss(prediction, torch.from_numpy(y[seg]))
+            loss = self.stage.loss(prediction, torch.from_numpy(y[seg]))
             loss.backward()
             grads = fastgru.backward(self.params, tape, prediction.grad.numpy())
             g, n = self.net.gru, self.net.out
