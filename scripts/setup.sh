@@ -12,7 +12,7 @@ packages=(
     # editor tests and screenshots
     xvfb xauth imagemagick
     # model training, circuit reference and artwork
-    python3 python3-torch python3-numpy python3-scipy python3-soundfile python3-matplotlib
+    python3 python3-torch libopenblas0-serial python3-numpy python3-scipy python3-soundfile python3-matplotlib
     python3-pil fonts-play ngspice fluidsynth fluid-soundfont-gm sox fonts-dejavu-core
 )
 
