@@ -98,17 +98,20 @@ def ac_source(node):
     return f"VAC {node} 0 dc 0 ac 1\n"
 
 
-def clipping_netlist(source, gain):
-    """Buffer and clipping stage fed at node src; the probe is the clipping op-amp output."""
+def _through_clipping(gain):
+    """Supply, models, input buffer and clipping stage at this Gain."""
     return (
-        "clipping stage\n"
-        + source
-        + SUPPLY
+        SUPPLY
         + MODELS
         + OPAMP
         + INPUT_BUFFER
         + CLIPPING.format(rf=51e3 + drive_resistance(gain) + POT_END)
-    ), "v(clip)-v(vb)"
+    )
+
+
+def clipping_netlist(source, gain):
+    """Buffer and clipping stage fed at node src; the probe is the clipping op-amp output."""
+    return "clipping stage\n" + source + _through_clipping(gain), "v(clip)-v(vb)"
 
 
 def tone_netlist(source, tone):
@@ -129,13 +132,4 @@ def tone_netlist(source, tone):
 def pedal_netlist(source, gain, tone):
     """The whole pedal fed at node src, Level at maximum."""
     ra, rb = tone_resistances(tone)
-    return (
-        "pedal\n"
-        + source
-        + SUPPLY
-        + MODELS
-        + OPAMP
-        + INPUT_BUFFER
-        + CLIPPING.format(rf=51e3 + drive_resistance(gain) + POT_END)
-        + TONE.format(ra=ra, rb=rb)
-    ), "v(out)"
+    return "pedal\n" + source + _through_clipping(gain) + TONE.format(ra=ra, rb=rb), "v(out)"
