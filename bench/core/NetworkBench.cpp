@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -47,15 +48,25 @@ void chain(benchmark::State& state, SimdLevel level)
 {
     std::mt19937 rng(1);
     PedalChain pedal;
-    pedal.driveModel().useSimdLevel(level);
-    pedal.toneModel().useSimdLevel(level);
+    pedal.useSimdLevel(level);
     test::load(pedal.driveModel(), test::randomBlob<32>(rng, 0.3f));
     test::load(pedal.toneModel(), test::randomBlob<16>(rng, 0.3f));
     pedal.reset(0.5f, 0.5f, 1.0f);
+    // Runs of samples, as the engine hands them over.
+    std::array<float, PedalChain::chunkSize> block{};
     int n = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(pedal.process(input(n++), 0.7f, 0.4f, 0.9f));
-    state.SetItemsProcessed(state.iterations());
+    {
+        for (auto& s : block)
+            s = input(n++);
+        pedal.process(block.data(), PedalChain::chunkSize,
+                      [] {
+                          return PedalChain::Knobs{0.7f, 0.4f, 0.9f};
+                      });
+        benchmark::DoNotOptimize(block.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * PedalChain::chunkSize);
 }
 
 void referenceChain(benchmark::State& state)

@@ -79,11 +79,13 @@ void NeuralPedalEngine::processChannel(int channel, float* samples, int numSampl
 {
     auto& chain = chains[static_cast<size_t>(channel)];
     // The knobs are read afresh for every sample the networks see.
-    auto pedal = [&](float s) { return chain.process(s, now(gain), now(tone), now(level)); };
+    const auto knobs = [this] {
+        return grindle::PedalChain::Knobs{now(gain), now(tone), now(level)};
+    };
+    const auto pedal = [&](float* run, int count) { chain.process(run, count, knobs); };
 
     if (directMode)
-        for (int i = 0; i < numSamples; ++i)
-            samples[i] = pedal(samples[i]);
+        pedal(samples, numSamples);
     else
         resamplers[static_cast<size_t>(channel)].process(samples, numSamples, pedal);
 }

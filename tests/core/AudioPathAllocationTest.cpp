@@ -47,8 +47,11 @@ TEST(AudioPath, ProcessingBlocksAllocatesNothing)
 
     const long before = allocations.load();
     for (int n : {256, 1, 2, 1024, 100}) // the 1024 exceeds the announced maximum
-        channel.process(block.data(), n,
-                        [&](float s) { return chain->process(s, 0.6f, 0.4f, 0.8f); });
+        channel.process(
+            block.data(), n,
+            [&](float* run, int count) {
+                chain->process(run, count, [] { return PedalChain::Knobs{0.6f, 0.4f, 0.8f}; });
+            });
     EXPECT_EQ(allocations.load(), before);
 }
 

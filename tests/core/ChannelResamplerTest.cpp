@@ -13,7 +13,7 @@ namespace grindle
 namespace
 {
 
-const auto identity = [](float s) { return s; };
+const auto identity = [](float*, int) {};
 
 // Runs the ramp x[n] = n + 1 through in blocks whose sizes come from nextSize.
 std::vector<float> rampThrough(ChannelResampler& channel, int total,
@@ -100,16 +100,18 @@ TEST(ChannelResampler, ModelSamplesPerBlockAt48k)
     std::vector<float> block(512);
     for (int b = 0; b < 40; ++b)
     {
-        int calls = 0;
+        int modelSamples = 0;
         for (auto& s : block)
             s = 5.0f;
         channel.process(block.data(), 512,
-                        [&](float s)
+                        [&](float* run, int count)
                         {
-                            ++calls;
-                            return -s;
+                            modelSamples += count;
+                            for (int i = 0; i < count; ++i)
+                                run[i] = -run[i];
                         });
-        EXPECT_TRUE(calls == 470 || calls == 471) << "block " << b << ": " << calls;
+        EXPECT_TRUE(modelSamples == 470 || modelSamples == 471)
+            << "block " << b << ": " << modelSamples;
         if (b > 0) // from the second block on every output sample is rewritten
             for (float s : block)
                 ASSERT_EQ(s, -5.0f) << "block " << b;

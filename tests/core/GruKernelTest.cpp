@@ -1,11 +1,13 @@
 // Every instruction-set path against the scalar reference, bit for bit, over long random runs.
 
+#include "GruKernels.h"
 #include "TestModels.h"
 
 #include <gtest/gtest.h>
 #include <xmmintrin.h>
 
 #include <limits>
+#include <vector>
 
 namespace grindle
 {
@@ -90,6 +92,70 @@ TEST(GruKernel, EveryPathEqualsTheScalarReference)
                 compareWithReference<32>(level, scale, ftz, seed++);
                 compareWithReference<16>(level, scale, ftz, seed++);
             }
+}
+
+// The fused drive-then-tone run, over blocks of random length, against both networks stepped
+// one sample at a time by the scalar reference.
+void compareChainWithReference(SimdLevel level, float weightScale, unsigned seed)
+{
+    SCOPED_TRACE(testing::Message() << test::levelName(level) << " scale=" << weightScale);
+    std::mt19937 rng(seed);
+    const auto driveBlob = test::randomBlob<32>(rng, weightScale);
+    const auto toneBlob = test::randomBlob<16>(rng, weightScale);
+    DriveModel drive;
+    ToneModel tone;
+    ASSERT_TRUE(test::load(drive, driveBlob));
+    ASSERT_TRUE(test::load(tone, toneBlob));
+    reference::ScalarGru<32> refDrive;
+    reference::ScalarGru<16> refTone;
+    refDrive.load(driveBlob);
+    refTone.load(toneBlob);
+    const ChainStepFunction chain = chainStepFor(level);
+
+    std::uniform_real_distribution<float> audio(-2.0f, 2.0f);
+    std::uniform_real_distribution<float> knob(0.0f, 1.0f);
+    std::uniform_int_distribution<int> length(1, 90);
+    std::uniform_int_distribution<int> pick(0, 199);
+    int mismatches = 0;
+    for (int b = 0; b < 150; ++b)
+    {
+        const int n = length(rng);
+        std::vector<float> x(static_cast<std::size_t>(n)), g(x.size()), t(x.size()), y(x.size());
+        for (std::size_t i = 0; i < x.size(); ++i)
+        {
+            const int p = pick(rng);
+            x[i] = p < 4 ? specialInputs[static_cast<std::size_t>(p * 3) % std::size(specialInputs)]
+                         : audio(rng);
+            if (p == 4 && b % 9 == 0)
+                x[i] = std::numeric_limits<float>::quiet_NaN();
+            g[i] = knob(rng);
+            t[i] = knob(rng);
+        }
+        chain(drive.view(), tone.view(), {x.data(), g.data(), t.data(), y.data(), n});
+        for (std::size_t i = 0; i < x.size(); ++i)
+        {
+            const float expected = refTone.forward(refDrive.forward(x[i], g[i]), t[i]);
+            if (!test::sameBits(y[i], expected) && ++mismatches <= 3)
+                ADD_FAILURE() << "block " << b << " sample " << i << ": " << y[i] << " vs "
+                              << expected;
+        }
+        if (std::isnan(y.back()))
+        {
+            drive.resetState();
+            tone.resetState();
+            refDrive.h.fill(0.0f);
+            refTone.h.fill(0.0f);
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(GruKernel, FusedChainEqualsTheScalarReference)
+{
+    unsigned seed = 100;
+    for (auto level : test::supportedLevels())
+        for (float scale : {0.05f, 0.4f, 2.0f, 40.0f})
+            compareChainWithReference(level, scale, seed++);
 }
 
 TEST(GruKernel, ActivationsHitTheirExactValues)

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <vector>
 
 namespace grindle
 {
@@ -88,16 +89,58 @@ TEST_F(PedalChainTest, StagesRunInSeriesWithSmoothedKnobs)
     std::mt19937 rng(21);
     drive.load(test::randomBlob<32>(rng, 0.3f));
     tone.load(test::randomBlob<16>(rng, 0.3f));
-    float gain = 0.5f, toneKnob = 0.5f, level = 1.0f;
+    std::vector<float> block(400);
     for (int n = 0; n < 400; ++n)
+        block[static_cast<std::size_t>(n)] = 0.2f * std::sin(0.03f * n);
+    const auto input = block;
+    chain.process(block.data(), 400, [] { return PedalChain::Knobs{1.0f, 0.0f, 0.0f}; });
+
+    float gain = 0.5f, toneKnob = 0.5f, level = 1.0f;
+    for (std::size_t n = 0; n < block.size(); ++n)
     {
-        const float x = 0.2f * std::sin(0.03f * n);
         gain = stepToward(gain, 1.0f, PedalChain::smoothingStep);
         toneKnob = stepToward(toneKnob, 0.0f, PedalChain::smoothingStep);
         level = stepToward(level, 0.0f, PedalChain::levelStep);
-        const float expected = level * tone.forward(drive.forward(x, gain), 1.0f - toneKnob);
-        ASSERT_EQ(chain.process(x, 1.0f, 0.0f, 0.0f), expected) << n;
+        const float expected = level * tone.forward(drive.forward(input[n], gain), 1.0f - toneKnob);
+        ASSERT_EQ(block[n], expected) << n;
     }
+}
+
+TEST_F(PedalChainTest, BlocksOfAnySizeEqualSampleAfterSample)
+{
+    // Poison lands inside blocks and on their edges; the knobs move while the blocks run.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<float> signal(3000);
+    for (std::size_t n = 0; n < signal.size(); ++n)
+        signal[n] = 0.4f * std::sin(0.02f * static_cast<float>(n));
+    for (std::size_t n : {5u, 64u, 127u, 128u, 700u, 701u, 2999u})
+        signal[n] = n % 2 == 0 ? nan : -inf;
+    const auto knobAt = [](int n) {
+        return PedalChain::Knobs{(n / 500) % 2 == 0 ? 1.0f : 0.1f, 0.3f, 0.8f};
+    };
+
+    std::vector<float> expected(signal.size());
+    for (std::size_t n = 0; n < signal.size(); ++n)
+    {
+        const auto k = knobAt(static_cast<int>(n));
+        expected[n] = fresh.process(signal[n], k.gain, k.tone, k.level);
+    }
+
+    std::mt19937 rng(4);
+    std::uniform_int_distribution<int> size(1, 200);
+    int next = 0;
+    for (std::size_t done = 0; done < signal.size();)
+    {
+        const auto n =
+            std::min<std::size_t>(static_cast<std::size_t>(size(rng)), signal.size() - done);
+        chain.process(signal.data() + done, static_cast<int>(n), [&] { return knobAt(next++); });
+        done += n;
+    }
+    for (std::size_t n = 0; n < signal.size(); ++n)
+        ASSERT_TRUE(test::sameBits(signal[n], expected[n]))
+            << n << ": " << signal[n] << " vs " << expected[n];
+    EXPECT_EQ(signal[64], 0.0f);
 }
 
 } // namespace

@@ -48,12 +48,16 @@ struct ReferenceChannel
 
     void process(float* samples, int n)
     {
-        auto pedal = [this](float s) { return chain.process(s, gain, tone, level); };
+        // One sample at a time, as the chain's single-sample form steps it.
+        auto pedal = [this](float* run, int count)
+        {
+            for (int i = 0; i < count; ++i)
+                run[i] = chain.process(run[i], gain, tone, level);
+        };
         if (resampling)
             resampler.process(samples, n, pedal);
         else
-            for (int i = 0; i < n; ++i)
-                samples[i] = pedal(samples[i]);
+            pedal(samples, n);
     }
 };
 

@@ -25,8 +25,9 @@ public:
     // Allocates the rings and restarts every position; returns latencyFor(hostRate).
     int prepare(double hostRate, int maximumBlockSize);
 
-    // Converts numSamples samples in place; chain(float) -> float runs once per model sample, in
-    // order. Blocks longer than the announced maximum are cut into pieces the rings can hold.
+    // Converts numSamples samples in place; chain(float* samples, int count) rewrites runs of
+    // model-rate samples in place, each sample once, in order. Blocks longer than the announced
+    // maximum are cut into pieces the rings can hold.
     template <class Chain> void process(float* samples, int numSamples, Chain&& chain)
     {
         for (int done = 0; done < numSamples;)
@@ -45,9 +46,13 @@ private:
         hostTotal += n;
 
         toModel.runInto(hostTotal, hostRing, modelRing);
-        for (; nextModelIndex < modelRing.count(); ++nextModelIndex)
-            if (float* slot = modelRing.slotAt(nextModelIndex))
-                *slot = chain(*slot);
+        while (nextModelIndex < modelRing.count())
+        {
+            const std::int64_t run = modelRing.contiguousFrom(nextModelIndex);
+            if (run > 0)
+                chain(modelRing.slotAt(nextModelIndex), static_cast<int>(run));
+            nextModelIndex += std::max<std::int64_t>(run, 1);
+        }
 
         // A first block shorter than the latency leaves the rest of the skip to the next one.
         const std::int64_t skip = std::min<std::int64_t>(outputOffset, n);

@@ -1,5 +1,5 @@
+#include "ChainStep.h"
 #include "GruKernels.h"
-#include "GruStep.h"
 #include "PacketAvx2.h"
 
 namespace grindle
@@ -12,5 +12,10 @@ template <int H> GruStepFunction avx2GruStep()
 
 template GruStepFunction avx2GruStep<16>();
 template GruStepFunction avx2GruStep<32>();
+
+ChainStepFunction avx2ChainStep()
+{
+    return &simd::chainSteps<simd::Avx2>;
+}
 
 } // namespace grindle

@@ -1,5 +1,5 @@
+#include "ChainStep.h"
 #include "GruKernels.h"
-#include "GruStep.h"
 #include "PacketAvx512.h"
 
 namespace grindle
@@ -12,5 +12,10 @@ template <int H> GruStepFunction avx512GruStep()
 
 template GruStepFunction avx512GruStep<16>();
 template GruStepFunction avx512GruStep<32>();
+
+ChainStepFunction avx512ChainStep()
+{
+    return &simd::chainSteps<simd::Avx512>;
+}
 
 } // namespace grindle

@@ -1,5 +1,5 @@
+#include "ChainStep.h"
 #include "GruKernels.h"
-#include "GruStep.h"
 #include "PacketSse2.h"
 
 namespace grindle
@@ -12,5 +12,10 @@ template <int H> GruStepFunction sse2GruStep()
 
 template GruStepFunction sse2GruStep<16>();
 template GruStepFunction sse2GruStep<32>();
+
+ChainStepFunction sse2ChainStep()
+{
+    return &simd::chainSteps<simd::Sse2>;
+}
 
 } // namespace grindle

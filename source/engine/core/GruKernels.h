@@ -1,17 +1,23 @@
 #pragma once
 
+#include "ChainBlock.h"
 #include "GruView.h"
 #include "SimdLevel.h"
 
 namespace grindle
 {
 
-// The forward step for hidden size H (16 or 32) built for the given level. Each level lives in
-// its own translation unit compiled for that instruction set; callers pick one and keep it.
+// The forward step for hidden size H (16 or 32), and the fused drive-then-tone run, built for the
+// given level. Each level lives in its own translation unit compiled for that instruction set;
+// callers pick one and keep it.
 template <int H> GruStepFunction gruStepFor(SimdLevel level);
+ChainStepFunction chainStepFor(SimdLevel level);
 
 template <int H> GruStepFunction sse2GruStep();
 template <int H> GruStepFunction avx2GruStep();
 template <int H> GruStepFunction avx512GruStep();
+ChainStepFunction sse2ChainStep();
+ChainStepFunction avx2ChainStep();
+ChainStepFunction avx512ChainStep();
 
 } // namespace grindle

@@ -37,18 +37,19 @@ public:
     // Chooses the instruction set of forward; false, and no change, if the CPU lacks it.
     bool useSimdLevel(SimdLevel level);
 
-    const InputMatrix& inputWeights() const { return wInput; }
-    const RecurrentMatrix& recurrentWeights() const { return wHidden; }
-    const HiddenVector& hiddenState() const { return state; }
-    float outputBias() const { return bOut; }
-
-private:
+    // The arrays a kernel steps; for running this model fused with another.
     GruView view()
     {
         return {wInput.data(), bInput.data(), wHidden.data(), bHidden.data(),
                 wOut.data(),   bOut,          state.data()};
     }
 
+    const InputMatrix& inputWeights() const { return wInput; }
+    const RecurrentMatrix& recurrentWeights() const { return wHidden; }
+    const HiddenVector& hiddenState() const { return state; }
+    float outputBias() const { return bOut; }
+
+private:
     // Largest first, so that every member starts on a cache line.
     RecurrentMatrix wHidden;
     InputMatrix wInput;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "GruKernels.h"
 #include "GruModel.h"
 #include "StepToward.h"
 
-#include <cmath>
+#include <algorithm>
 
 namespace grindle
 {
@@ -15,33 +16,49 @@ public:
     // Per-sample step of the Gain and Tone smoothers; Level moves 50 times faster.
     static constexpr float smoothingStep = 1.0f / 8820.0f;
     static constexpr float levelStep = smoothingStep * 50.0f;
+    // Samples smoothed ahead and handed to the networks at once.
+    static constexpr int chunkSize = 64;
+
+    struct Knobs
+    {
+        float gain, tone, level;
+    };
+
+    PedalChain();
 
     // Clears both networks' states and starts the smoothers at the given knob values.
-    void reset(float gain, float tone, float level)
+    void reset(float gain, float tone, float level);
+
+    // Chooses the instruction set of both networks; false, and no change, if the CPU lacks it.
+    bool useSimdLevel(SimdLevel level);
+
+    // Runs count samples through the pedal in place. knobs() returns the current targets and is
+    // called once per sample, in order.
+    template <class KnobSource> void process(float* samples, int count, KnobSource&& knobs)
     {
-        drive.resetState();
-        toneStage.resetState();
-        smoothedGain = gain;
-        smoothedTone = tone;
-        smoothedLevel = level;
+        for (int done = 0; done < count; done += chunkSize)
+        {
+            const int n = std::min(chunkSize, count - done);
+            float* s = samples + done;
+            for (int i = 0; i < n; ++i)
+            {
+                const Knobs target = knobs();
+                smoothedGain = stepToward(smoothedGain, target.gain, smoothingStep);
+                driveConditions[i] = smoothedGain;
+                smoothedTone = stepToward(smoothedTone, target.tone, smoothingStep);
+                toneConditions[i] = 1.0f - smoothedTone;
+                smoothedLevel = stepToward(smoothedLevel, target.level, levelStep);
+                levels[i] = smoothedLevel;
+                inputs[i] = s[i];
+            }
+            runNetworks(s, n);
+        }
     }
 
-    // One sample through the pedal, with the knobs' current values as targets.
+    // One sample with the given knob targets.
     float process(float s, float gain, float tone, float level)
     {
-        smoothedGain = stepToward(smoothedGain, gain, smoothingStep);
-        s = drive.forward(s, smoothedGain);
-        smoothedTone = stepToward(smoothedTone, tone, smoothingStep);
-        s = toneStage.forward(s, 1.0f - smoothedTone);
-        smoothedLevel = stepToward(smoothedLevel, level, levelStep);
-        s = smoothedLevel * s;
-        // A NaN or infinity in the input poisons the networks' state for good: start them afresh.
-        if (!std::isfinite(s)) [[unlikely]]
-        {
-            drive.resetState();
-            toneStage.resetState();
-            s = 0.0f;
-        }
+        process(&s, 1, [&] { return Knobs{gain, tone, level}; });
         return s;
     }
 
@@ -49,11 +66,18 @@ public:
     ToneModel& toneModel() { return toneStage; }
 
 private:
+    void runNetworks(float* out, int n);
+
     DriveModel drive;
     ToneModel toneStage;
+    ChainStepFunction chainStep;
     float smoothedGain = 0.0f;
     float smoothedTone = 0.0f;
     float smoothedLevel = 0.0f;
+    float inputs[chunkSize] = {};
+    float driveConditions[chunkSize] = {};
+    float toneConditions[chunkSize] = {};
+    float levels[chunkSize] = {};
 };
 
 } // namespace grindle

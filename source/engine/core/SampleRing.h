@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -49,6 +50,16 @@ public:
     float* slotAt(std::int64_t k)
     {
         return const_cast<float*>(static_cast<const SampleRing&>(*this).slotAt(k));
+    }
+
+    // How many samples from k on lie one after the other in memory from slotAt(k): up to the
+    // newest or to the end of the storage, whichever comes first; 0 if k is not held.
+    std::int64_t contiguousFrom(std::int64_t k) const
+    {
+        const float* slot = slotAt(k);
+        if (slot == nullptr)
+            return 0;
+        return std::min<std::int64_t>(pushed - k, data.data() + capacity - slot);
     }
 
     std::int64_t count() const { return pushed; }
