@@ -22,6 +22,9 @@ class Sizes:
         self.train_segments = 1 if smoke else 10
         self.val_segments = 1 if smoke else 3
         self.loud_val_segments = 1 if smoke else 2
+        # Loud playing of its own, rendered whole at every Drive setting: the
+        # drive network sees hot input at every setting, not only by chance.
+        self.loud_train_segments = 1 if smoke else 8
         self.with_tests = not smoke
         self.crop_seconds = 1.5 if smoke else None
         # Each Drive setting is rendered on its own stretch of the training
@@ -68,10 +71,12 @@ class Renders:
         seed, count, loud = {
             "train": (1, self.sizes.train_segments, 0),
             "val": (2, self.sizes.val_segments, self.sizes.loud_val_segments),
+            "loud": (3, self.sizes.loud_train_segments, self.sizes.loud_train_segments),
         }[split]
 
         def make():
-            audio, bounds = corpus.build(seed, count, loud, self.sizes.with_tests)
+            with_tests = self.sizes.with_tests and split != "loud"
+            audio, bounds = corpus.build(seed, count, loud, with_tests)
             if self.sizes.crop_seconds:
                 audio = audio[: int(self.sizes.crop_seconds * circuit.SAMPLE_RATE)]
                 bounds = np.append(bounds[bounds < len(audio)], len(audio))
@@ -83,7 +88,7 @@ class Renders:
 
     def clip_input(self, split, gain):
         x, _ = self.corpus(split)
-        if split == "val" or self.sizes.train_window_seconds is None:
+        if split != "train" or self.sizes.train_window_seconds is None:
             return x
         grid = self.sizes.drive_grid
         length = int(self.sizes.train_window_seconds * circuit.SAMPLE_RATE)
@@ -166,6 +171,8 @@ class Renders:
             self.clip("val", g)
         for g in _coarse_to_fine(grid):
             self.clip("train", g)
+        for g in _coarse_to_fine(grid):
+            self.clip("loud", g)
 
     def all_tone(self):
         for t in self.sizes.tone_grid:

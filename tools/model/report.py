@@ -21,7 +21,7 @@ import losses  # noqa: E402
 from circuit import SAMPLE_RATE  # noqa: E402
 
 HOST_RATES = [44100, 48000, 96000]
-RENDER_TEMPLATE = "{binary} --gain {gain} --tone {tone} --level 1 {input} {output}"
+RENDER_TEMPLATE = "{binary} --set p0={gain} --set p1={tone} --set p2=1 --bits 32 {input} {output}"
 TARGETS = {"drive": 1.0, "tone": 0.1, "pedal": 2.0}  # per cent
 
 
@@ -190,9 +190,8 @@ def write(evaluation, histories, plugin, report_dir, report_path, smoke):
             rate, setting = key.split("|")
             lines.append(f"| {rate} | {setting} | {100 * value:.3f} | {'yes' if value <= 0.02 else 'no'} |")
     else:
-        lines += ["Pending: the plug-in's engine and its render tool have not landed yet. Once they have,",
-                  "run `/usr/bin/python3 tools/model/pipeline.py --stage report --grindle-render PATH`",
-                  "to fill in this section."]
+        lines += ["Not measured in this run: give `--stage report --grindle-render PATH` the built",
+                  "render tool to fill in this section."]
     lines += [
         "",
         "## Spectra of a 1 kHz sine",

@@ -36,8 +36,9 @@ def drive_stage(store, wait_for_renders=False):
     grid = store.sizes.drive_grid
 
     def available():
-        ready = [g for g in grid if not wait_for_renders or store.has_clip("train", g)]
-        return [(g, store.clip_input("train", g), store.clip("train", g)) for g in ready]
+        return [(g, store.clip_input(split, g), store.clip(split, g))
+                for split in ("train", "loud") for g in grid
+                if not wait_for_renders or store.has_clip(split, g)]
 
     while not available() or (wait_for_renders and not all(store.has_clip("val", g) for g in grid)):
         time.sleep(10)

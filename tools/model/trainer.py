@@ -35,7 +35,7 @@ class Stage:
         self.input_scale, self.input_offset = input_scale, input_offset
         self.train = train  # list of (conditioning, x, y)
         self.val = val
-        self.refresh = None  # returns a longer train list while renders arrive
+        self.refresh = None  # returns the train list, longer while renders arrive
 
 
 def _chunked(val):
@@ -87,9 +87,12 @@ class Trainer:
         for b in range(self.batch):
             c, xs, ys = self.stage.train[self.rng.integers(len(self.stage.train))]
             start = self.rng.integers(0, len(xs) - length)
-            x[:, b, 0] = xs[start: start + length]
+            # Both stages are odd-symmetric circuits: the inverted excerpt is
+            # just as true an example and keeps even harmonics out of the fit.
+            sign = self.rng.choice([-1.0, 1.0])
+            x[:, b, 0] = sign * xs[start: start + length]
             x[:, b, 1] = c
-            y[:, b] = ys[start: start + length]
+            y[:, b] = sign * ys[start: start + length]
         return x, y
 
     def _step(self):
@@ -142,9 +145,11 @@ class Trainer:
             while since < validate_every and self.state["elapsed"] + since < budget:
                 recent.append(self._step())
                 since = time.time() - t0
-            if self.stage.refresh and len(self.stage.train) < len(self.stage.val):
-                self.stage.train = self.stage.refresh()
-                self.log(f"{self.stage.name}: training on {len(self.stage.train)} settings")
+            if self.stage.refresh:
+                fresh = self.stage.refresh()
+                if len(fresh) != len(self.stage.train):
+                    self.stage.train = fresh
+                    self.log(f"{self.stage.name}: training on {len(fresh)} renders")
             per = self.validate()
             self.state["elapsed"] += time.time() - t0
             worst, mean = max(per), float(np.mean(per))
