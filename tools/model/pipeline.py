@@ -11,6 +11,7 @@ Every stage resumes from what earlier runs left in the work directory.
 import argparse
 import json
 import os
+import subprocess
 import sys
 import time
 
@@ -25,8 +26,7 @@ from trainer import Trainer  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(HERE))
 
-STAGES = ["render-drive", "render-tone", "render-pedal", "train-drive", "train-tone",
-          "export", "evaluate", "report"]
+STAGES = ["render-drive", "render-tone", "render-pedal", "train", "export", "evaluate", "report"]
 
 
 def torch_threads():
@@ -42,12 +42,13 @@ def log(message):
 def parse():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--stage", choices=STAGES + ["all"], default="all")
+    parser.add_argument("--stage", choices=STAGES + ["train-drive", "train-tone", "all"],
+                        default="all", help="train: both networks at once, one core each")
     parser.add_argument("--workdir", default=os.path.join(HERE, "work"))
     parser.add_argument("--smoke", action="store_true",
                         help="a few seconds of audio and one short epoch; never touches resources/")
     parser.add_argument("--minutes", type=float, default=None,
-                        help="training time per network (default 50, smoke 0.3)")
+                        help="training time per network (default 90, smoke 0.3)")
     parser.add_argument("--batch", type=int, default=None, help="sequences per draw (default 64)")
     parser.add_argument("--with-renders", action="store_true",
                         help="start training while another process still renders")
@@ -59,13 +60,26 @@ def parse():
 
 
 def train(network, stage, store, args, blob_dir, reference_dir):
-    minutes = args.minutes or (0.3 if args.smoke else 50.0)
+    minutes = args.minutes or (0.3 if args.smoke else 90.0)
     batch = args.batch or (8 if args.smoke else 64)
     exporter = stages.Exporter(network, store, blob_dir, reference_dir, log)
     trainer = Trainer(stage, args.workdir, minutes, batch, log, exporter)
     trainer.run(validate_every=5.0 if args.smoke else 150.0)
     if trainer.state["exported"] is None:
         raise RuntimeError(f"{network.name}: nothing was exported")
+
+
+def train_both(args):
+    """Each trainer is single-threaded: on two cores both networks train at once."""
+    command = [sys.executable, os.path.abspath(__file__), "--workdir", args.workdir]
+    if args.smoke:
+        command.append("--smoke")
+    for option in ("minutes", "batch"):
+        if getattr(args, option) is not None:
+            command += [f"--{option}", str(getattr(args, option))]
+    runs = [subprocess.Popen(command + ["--stage", stage]) for stage in ("train-drive", "train-tone")]
+    if any(run.wait() != 0 for run in runs):
+        raise RuntimeError("training failed")
 
 
 def export_best(network, stage, store, args, blob_dir, reference_dir):
@@ -110,6 +124,8 @@ def main():
             store.all_tone()
         elif stage == "render-pedal":
             store.all_pedal(evaluate.sine_settings(sizes))
+        elif stage == "train":
+            train_both(args)
         elif stage == "train-drive":
             train(stages.DRIVE, stages.drive_stage(store, args.with_renders), store, args,
                   blob_dir, reference_dir)

@@ -34,6 +34,8 @@ class Sizes:
         self.pedal_seconds = 1.0 if smoke else 3.5
         self.drive_grid = [0.0, 1.0] if smoke else DRIVE_GRID
         self.tone_grid = [0.0, 1.0] if smoke else TONE_GRID
+        # Training-only Tone settings where the response changes fastest with the knob.
+        self.tone_train_extra = [] if smoke else [0.05, 0.95]
         self.pedal_grid = [(1.0, 0.5)] if smoke else [
             (g, t) for g in PEDAL_GAINS for t in PEDAL_TONES]
 
@@ -130,8 +132,12 @@ class Renders:
     def has_tone(self, split, tone):
         return os.path.exists(self._path(f"tone_{split}_{tone:.2f}"))
 
+    def tone_settings(self, split):
+        extra = self.sizes.tone_train_extra if split == "train" else []
+        return self.sizes.tone_grid + extra
+
     def tone(self, split, tone):
-        index = self.sizes.tone_grid.index(tone)
+        index = self.tone_settings(split).index(tone)
 
         def make():
             self.log(f"rendering tone stage, {split}, tone {tone:.2f}")
@@ -177,7 +183,7 @@ class Renders:
     def all_tone(self):
         for t in self.sizes.tone_grid:
             self.tone("val", t)
-        for t in _coarse_to_fine(self.sizes.tone_grid):
+        for t in _coarse_to_fine(self.sizes.tone_grid) + self.sizes.tone_train_extra:
             self.tone("train", t)
 
     def all_pedal(self, sine_settings):

@@ -80,12 +80,33 @@ class Trainer:
         frac = min(1.0, self.state["elapsed"] / (60.0 * self.minutes))
         return 3e-3 * (1e-4 / 3e-3) ** frac
 
+    def _setting_odds(self):
+        """How often each conditioning value of the training renders is drawn:
+        half evenly, half in proportion to the last held-out error there
+        (interpolated between held-out settings), so that the settings the
+        network gets worst get more of its attention."""
+        values = sorted({c for c, _, _ in self.stage.train})
+        even = np.full(len(values), 1.0 / len(values))
+        errors = self.state.get("per_setting")
+        if errors is None:
+            return values, even
+        held_out = [c for c, _, _ in self.stage.val]
+        order = np.argsort(held_out)
+        there = np.interp(values, np.asarray(held_out)[order], np.asarray(errors)[order])
+        return values, 0.5 * even + 0.5 * there / there.sum()
+
+    def _pick(self, values, odds):
+        c = values[self.rng.choice(len(values), p=odds)]
+        matching = [entry for entry in self.stage.train if entry[0] == c]
+        return matching[self.rng.integers(len(matching))]
+
     def _draw(self):
         length = WARM_UP + WINDOWS_PER_DRAW * WINDOW
         x = np.empty((length, self.batch, 2), np.float32)
         y = np.empty((length, self.batch), np.float32)
+        values, odds = self._setting_odds()
         for b in range(self.batch):
-            c, xs, ys = self.stage.train[self.rng.integers(len(self.stage.train))]
+            c, xs, ys = self._pick(values, odds)
             start = self.rng.integers(0, len(xs) - length)
             # Both stages are odd-symmetric circuits: the inverted excerpt is
             # just as true an example and keeps even harmonics out of the fit.
@@ -152,6 +173,7 @@ class Trainer:
                     self.log(f"{self.stage.name}: training on {len(fresh)} renders")
             per = self.validate()
             self.state["elapsed"] += time.time() - t0
+            self.state["per_setting"] = per
             worst, mean = max(per), float(np.mean(per))
             self.state["history"].append(
                 {"minutes": self.state["elapsed"] / 60, "train": float(np.mean(recent)),
