@@ -35,7 +35,7 @@ class Sizes:
         self.drive_grid = [0.0, 1.0] if smoke else DRIVE_GRID
         self.tone_grid = [0.0, 1.0] if smoke else TONE_GRID
         # Training-only Tone settings where the response changes fastest with the knob.
-        self.tone_train_extra = [] if smoke else [0.05, 0.95]
+        self.tone_train_extra = [] if smoke else [0.01, 0.03, 0.05, 0.95, 0.97, 0.99]
         self.pedal_grid = [(1.0, 0.5)] if smoke else [
             (g, t) for g in PEDAL_GAINS for t in PEDAL_TONES]
 
@@ -136,8 +136,15 @@ class Renders:
         extra = self.sizes.tone_train_extra if split == "train" else []
         return self.sizes.tone_grid + extra
 
+    def tone_index(self, tone):
+        """Which Drive render opens the setting's input: the grid position, and
+        for training-only settings a number fixed by the value itself, so that
+        cached renders stay paired with their input whatever the list holds."""
+        grid = self.sizes.tone_grid
+        return grid.index(tone) if tone in grid else int(round(tone * 100))
+
     def tone(self, split, tone):
-        index = self.tone_settings(split).index(tone)
+        index = self.tone_index(tone)
 
         def make():
             self.log(f"rendering tone stage, {split}, tone {tone:.2f}")

@@ -56,7 +56,7 @@ def tone_stage(store, wait_for_renders=False):
 
     def available():
         ready = [t for t in settings if not wait_for_renders or store.has_tone("train", t)]
-        return [(1.0 - t, store.tone_input("train", settings.index(t)), store.tone("train", t))
+        return [(1.0 - t, store.tone_input("train", store.tone_index(t)), store.tone("train", t))
                 for t in ready]
 
     while not available() or (wait_for_renders and not all(store.has_tone("val", t) for t in grid)):
