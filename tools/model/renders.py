@@ -157,13 +157,16 @@ class Renders:
         x, _ = self.corpus("val")
         return x[: int(self.sizes.pedal_seconds * circuit.SAMPLE_RATE)]
 
-    def pedal(self, gain, tone):
+    def _through_pedal(self, name, what, signal, gain, tone):
         def make():
-            self.log(f"rendering whole pedal, gain {gain:.2f}, tone {tone:.2f}")
+            self.log(f"rendering {what} through the whole pedal, gain {gain:.2f}, tone {tone:.2f}")
             return spice.transient(
-                partial(circuit.pedal_netlist, gain=gain, tone=tone), self.pedal_input(), "src")
+                partial(circuit.pedal_netlist, gain=gain, tone=tone), signal(), "src")
 
-        return _cached(self._path(f"pedal_{gain:.2f}_{tone:.2f}"), make)
+        return _cached(self._path(f"{name}_{gain:.2f}_{tone:.2f}"), make)
+
+    def pedal(self, gain, tone):
+        return self._through_pedal("pedal", "held-out audio", self.pedal_input, gain, tone)
 
     def sine_input(self):
         """1 kHz at 0.3 V peak, long enough to settle before the analysed part."""
@@ -171,12 +174,7 @@ class Renders:
         return (0.3 * np.sin(2 * np.pi * 1000.0 * t)).astype(np.float32)
 
     def sine_pedal(self, gain, tone):
-        def make():
-            self.log(f"rendering 1 kHz sine through the pedal, gain {gain:.2f}, tone {tone:.2f}")
-            return spice.transient(
-                partial(circuit.pedal_netlist, gain=gain, tone=tone), self.sine_input(), "src")
-
-        return _cached(self._path(f"sine_{gain:.2f}_{tone:.2f}"), make)
+        return self._through_pedal("sine", "a 1 kHz sine", self.sine_input, gain, tone)
 
     def all_drive(self):
         grid = self.sizes.drive_grid

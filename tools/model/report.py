@@ -29,6 +29,12 @@ def _percent(values):
     return {k: 100.0 * v for k, v in values.items()}
 
 
+def _save(fig, path):
+    fig.tight_layout()
+    fig.savefig(path, dpi=100)
+    plt.close(fig)
+
+
 def _plot_setting_curve(values, title, xlabel, target, path):
     keys = sorted(values, key=float)
     fig, ax = plt.subplots(figsize=(6, 3.5))
@@ -37,9 +43,7 @@ def _plot_setting_curve(values, title, xlabel, target, path):
     ax.set(title=title, xlabel=xlabel, ylabel="pre-emphasised ESR (%)")
     ax.grid(True, which="both", alpha=0.3)
     ax.legend()
-    fig.tight_layout()
-    fig.savefig(path, dpi=100)
-    plt.close(fig)
+    _save(fig, path)
 
 
 def _plot_grid(values, title, path):
@@ -55,9 +59,7 @@ def _plot_grid(values, title, path):
         for j in range(len(tones)):
             ax.text(j, i, f"{grid[i, j]:.2f}", ha="center", va="center", color="w", fontsize=8)
     fig.colorbar(im, label="ESR (%)")
-    fig.tight_layout()
-    fig.savefig(path, dpi=100)
-    plt.close(fig)
+    _save(fig, path)
 
 
 def _plot_spectra(sine, path):
@@ -73,9 +75,7 @@ def _plot_spectra(sine, path):
         ax.grid(True, alpha=0.3)
         ax.legend(loc="upper right")
     axes[-1].set_xlabel("frequency (Hz)")
-    fig.tight_layout()
-    fig.savefig(path, dpi=100)
-    plt.close(fig)
+    _save(fig, path)
 
 
 def _plot_history(histories, path):
@@ -88,9 +88,7 @@ def _plot_history(histories, path):
     ax.set(xlabel="training time (min)", ylabel="ESR (%)", title="Training")
     ax.grid(True, which="both", alpha=0.3)
     ax.legend()
-    fig.tight_layout()
-    fig.savefig(path, dpi=100)
-    plt.close(fig)
+    _save(fig, path)
 
 
 def _table(values, label, target):
