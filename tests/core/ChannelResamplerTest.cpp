@@ -46,6 +46,23 @@ TEST(ChannelResampler, LatencyFollowsTheHostRate)
     }
 }
 
+TEST(ChannelResampler, RateRatioIsExactAndInLowestTerms)
+{
+    const struct
+    {
+        double rate;
+        std::int64_t host, model;
+    } table[] = {{48000, 160, 147},     {88200, 2, 1},       {96000, 320, 147},
+                 {176400, 4, 1},        {192000, 640, 147},  {50000, 500, 441},
+                 {96001, 96001, 44100}, {96000.4, 320, 147}, {705600, 16, 1}};
+    for (const auto& row : table)
+    {
+        const auto ratio = ChannelResampler::rateRatio(row.rate);
+        EXPECT_EQ(ratio.host, row.host) << row.rate;
+        EXPECT_EQ(ratio.model, row.model) << row.rate;
+    }
+}
+
 TEST(ChannelResampler, RampStartsAsTheSchemePrescribes)
 {
     ChannelResampler channel;

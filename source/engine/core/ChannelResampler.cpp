@@ -1,7 +1,20 @@
 #include "ChannelResampler.h"
 
+#include <cmath>
+#include <numeric>
+
 namespace grindle
 {
+
+ChannelResampler::RateRatio ChannelResampler::rateRatio(double hostRate)
+{
+    // Below 2^31, as the phases need; NaN lands on the upper end.
+    const double hertz = hostRate < 1.0e9 ? std::max(std::round(hostRate), 1.0) : 1.0e9;
+    const auto host = static_cast<std::int64_t>(hertz);
+    const auto model = static_cast<std::int64_t>(modelRate);
+    const auto common = std::gcd(host, model);
+    return {host / common, model / common};
+}
 
 int ChannelResampler::prepare(double hostRate, int maximumBlockSize)
 {
@@ -16,8 +29,11 @@ int ChannelResampler::prepare(double hostRate, int maximumBlockSize)
     hostRing.push(0.0f);
     hostRing.push(0.0f);
 
-    toModel.reset(hostRate / modelRate);
-    toHost.reset(modelRate / hostRate);
+    // Exact fractions, each the other's inverse, keep the two conversions locked together
+    // however long the stream runs.
+    const auto ratio = rateRatio(hostRate);
+    toModel.reset(ratio.host, ratio.model);
+    toHost.reset(ratio.model, ratio.host);
     hostTotal = 0;
     nextModelIndex = 0;
     outputOffset = latencyFor(hostRate);

@@ -22,6 +22,15 @@ public:
         return static_cast<int>((hostRate + hostRate) / modelRate);
     }
 
+    // Host and model samples in the same span of time, in lowest terms; the host rate is taken to
+    // the nearest hertz.
+    struct RateRatio
+    {
+        std::int64_t host;
+        std::int64_t model;
+    };
+    static RateRatio rateRatio(double hostRate);
+
     // Allocates the rings and restarts every position; returns latencyFor(hostRate).
     int prepare(double hostRate, int maximumBlockSize);
 
@@ -57,7 +66,11 @@ private:
         // A first block shorter than the latency leaves the rest of the skip to the next one.
         const std::int64_t skip = std::min<std::int64_t>(outputOffset, n);
         outputOffset -= skip;
-        toHost.runInto(toModel.produced(), modelRing, samples + skip, n - skip);
+        const std::int64_t written =
+            toHost.runInto(toModel.produced(), modelRing, samples + skip, n - skip);
+        // The exact phases always have the model samples ready; should they ever not be, silence
+        // is better than passing on the input as if it were the pedal's output.
+        std::fill(samples + skip + written, samples + n, 0.0f);
     }
 
     SampleRing hostRing;

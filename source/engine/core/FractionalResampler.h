@@ -1,22 +1,22 @@
 #pragma once
 
+#include "ResamplerPhase.h"
 #include "SampleRing.h"
 
-#include <cmath>
 #include <cstdint>
 
 namespace grindle
 {
 
 // Linear interpolation from a source ring at a fractional read position carried from call to
-// call, advancing by a fixed step per output sample.
+// call, advancing by a fixed rational step per output sample.
 class FractionalResampler
 {
 public:
-    void reset(double newStep)
+    // Restarts at position 0 with a step of numerator / denominator source samples.
+    void reset(std::int64_t numerator, std::int64_t denominator)
     {
-        position = 0.0;
-        step = newStep;
+        phase.reset(numerator, denominator);
         emitted = 0;
     }
 
@@ -26,14 +26,13 @@ public:
     {
         for (;;)
         {
-            const auto hi = static_cast<std::int64_t>(std::ceil(position));
+            const auto hi = phase.above();
             if (hi >= limit)
                 return;
-            const auto lo = static_cast<std::int64_t>(std::floor(position));
-            const double a = source.sampleAt(lo);
+            const double a = source.sampleAt(phase.below());
             const double b = source.sampleAt(hi);
-            const double w = static_cast<double>(hi) - position;
-            position = step + position;
+            const double w = phase.weightBelow();
+            phase.advance();
             ++emitted;
             if (!emit(static_cast<float>(b * (1.0 - w) + a * w)))
                 return;
@@ -67,11 +66,10 @@ public:
     }
 
     std::int64_t produced() const { return emitted; }
-    double getPosition() const { return position; }
+    double getPosition() const { return phase.position(); }
 
 private:
-    double position = 0.0;
-    double step = 1.0;
+    ResamplerPhase phase;
     std::int64_t emitted = 0;
 };
 
