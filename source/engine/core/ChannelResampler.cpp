@@ -11,17 +11,24 @@ int ChannelResampler::prepare(double hostRate, int maximumBlockSize)
     const int capacity = 3 * pieceSize + 8;
     hostRing.allocate(capacity);
     modelRing.allocate(capacity);
+    rate = hostRate;
+    reset(0.0f);
+    return latencyFor(hostRate);
+}
 
-    // Two samples of silence are the history the first interpolations read.
-    hostRing.push(0.0f);
-    hostRing.push(0.0f);
+void ChannelResampler::reset(float newLeadIn)
+{
+    hostRing.clear();
+    modelRing.clear();
+    for (int i = 0; i < primingSamples; ++i)
+        hostRing.push(0.0f);
 
-    toModel.reset(hostRate / modelRate);
-    toHost.reset(modelRate / hostRate);
+    toModel.reset(rate / modelRate);
+    toHost.reset(modelRate / rate);
     hostTotal = 0;
     nextModelIndex = 0;
-    outputOffset = latencyFor(hostRate);
-    return static_cast<int>(outputOffset);
+    outputOffset = heldBackFor(rate);
+    leadIn = newLeadIn;
 }
 
 } // namespace grindle
