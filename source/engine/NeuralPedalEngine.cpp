@@ -59,20 +59,37 @@ int NeuralPedalEngine::prepare(double sampleRate, int maximumBlockSize)
         for (auto& resampler : resamplers)
             resampler.prepare(sampleRate, maximumBlockSize);
 
-    for (auto& chain : chains)
-        chain.reset(now(gain), now(tone), now(level));
-    return latencyFor(sampleRate);
+    const int latency = latencyFor(sampleRate);
+    footswitch.prepare(latency, grindle::BypassCrossfade::fadeLengthFor(sampleRate));
+    reset();
+    return latency;
+}
+
+void NeuralPedalEngine::reset()
+{
+    for (size_t channel = 0; channel < maxChannels; ++channel)
+    {
+        chains[channel].reset(now(gain), now(tone), now(level));
+        if (!directMode)
+            resamplers[channel].reset(chains[channel].restingOutput());
+    }
+    footswitch.reset();
 }
 
 void NeuralPedalEngine::process(juce::AudioBuffer<float>& buffer, int numChannels)
 {
-    // Written this way round so that a NaN bypass value also leaves the pedal off.
-    if (!(now(bypass) < 0.5f))
-        return;
-
     numChannels = std::min({numChannels, maxChannels, buffer.getNumChannels()});
-    for (int channel = 0; channel < numChannels; ++channel)
-        processChannel(channel, buffer.getWritePointer(channel), buffer.getNumSamples());
+    if (numChannels <= 0)
+        return;
+    // Written this way round so that a NaN bypass value also leaves the pedal off.
+    const bool bypassed = !(now(bypass) < 0.5f);
+    footswitch.process(buffer.getArrayOfWritePointers(), numChannels, buffer.getNumSamples(),
+                       bypassed,
+                       [this](float* const* channels, int count, int n)
+                       {
+                           for (int channel = 0; channel < count; ++channel)
+                               processChannel(channel, channels[channel], n);
+                       });
 }
 
 void NeuralPedalEngine::processChannel(int channel, float* samples, int numSamples)

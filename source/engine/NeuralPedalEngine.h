@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BypassCrossfade.h"
 #include "ChannelResampler.h"
 #include "PedalChain.h"
 
@@ -20,17 +21,22 @@ public:
     // The highest rate a host offers; the largest latency prepare returns for the rates hosts use.
     static constexpr double highestHostRate = 768000.0;
     static constexpr int maximumLatency = static_cast<int>((highestHostRate + highestHostRate) /
-                                                           grindle::ChannelResampler::modelRate);
+                                                           grindle::ChannelResampler::modelRate) +
+                                          grindle::ChannelResampler::primingSamples;
 
     // Finds and names the four pedal parameters, sets them to their defaults and loads the
     // networks. The parameters must outlive the engine.
     explicit NeuralPedalEngine(juce::AudioProcessorValueTreeState& parameters);
 
-    // Chooses direct or resampling mode and restarts every channel; returns the latency in host
-    // samples.
+    // Chooses direct or resampling mode and resets; returns the latency in host samples.
     int prepare(double sampleRate, int maximumBlockSize);
 
-    // Runs channels 0 to numChannels - 1 of the buffer through the pedal, in place.
+    // Restarts every channel as prepare did, without allocating: rings and positions cleared, the
+    // networks at rest for the current knobs, the smoothers at the knobs.
+    void reset();
+
+    // Runs channels 0 to numChannels - 1 of the buffer through the pedal, in place. While the
+    // footswitch is off they come out delayed by the latency instead.
     void process(juce::AudioBuffer<float>& buffer, int numChannels);
 
     // The latency prepare returns at this rate.
@@ -47,6 +53,7 @@ private:
     bool directMode = true;
     std::array<grindle::PedalChain, maxChannels> chains;
     std::array<grindle::ChannelResampler, maxChannels> resamplers;
+    grindle::BypassCrossfade footswitch;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(NeuralPedalEngine)
 };

@@ -55,15 +55,10 @@ void TheGrindleAudioProcessor::prepareToPlay(double sampleRate, int maximumExpec
                                ? static_cast<int>(std::floor(sampleRate * 0.05))
                                : 0;
     for (auto& smoother : preGain)
-    {
         smoother.reset(rampLength);
-        smoother.setCurrentAndTargetValue(preGainParam->value.load());
-    }
     for (auto& smoother : postGain)
-    {
         smoother.reset(rampLength);
-        smoother.setCurrentAndTargetValue(postGainParam->value.load());
-    }
+    startGains();
 
     setLatencySamples(latency);
     // Only rates beyond any host's reach give more latency than the mixer has room for.
@@ -72,11 +67,40 @@ void TheGrindleAudioProcessor::prepareToPlay(double sampleRate, int maximumExpec
     dryWet.prepare({sampleRate, static_cast<juce::uint32>(maximumPieceSize),
                     static_cast<juce::uint32>(std::max(1, getTotalNumInputChannels()))});
     dryWet.reset();
+    hostBypass.prepare(latency, grindle::BypassCrossfade::fadeLengthFor(sampleRate));
+}
+
+void TheGrindleAudioProcessor::startGains()
+{
+    // Playback starts at the current gains rather than ramping to them.
+    for (auto& smoother : preGain)
+        smoother.setCurrentAndTargetValue(preGainParam->value.load());
+    for (auto& smoother : postGain)
+        smoother.setCurrentAndTargetValue(postGainParam->value.load());
 }
 
 void TheGrindleAudioProcessor::releaseResources() {}
 
+void TheGrindleAudioProcessor::reset()
+{
+    engine->reset();
+    startGains();
+    dryWet.reset();
+    hostBypass.reset();
+}
+
 void TheGrindleAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    process(buffer, false);
+}
+
+void TheGrindleAudioProcessor::processBlockBypassed(juce::AudioBuffer<float>& buffer,
+                                                    juce::MidiBuffer&)
+{
+    process(buffer, true);
+}
+
+void TheGrindleAudioProcessor::process(juce::AudioBuffer<float>& buffer, bool bypassed)
 {
     juce::ScopedNoDenormals noDenormals;
     // The bus layouts allow no more than the engine's two channels.
@@ -107,8 +131,15 @@ void TheGrindleAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, ju
     for (int start = 0; start < buffer.getNumSamples(); start += maximumPieceSize)
     {
         const int length = std::min(maximumPieceSize, buffer.getNumSamples() - start);
-        juce::AudioBuffer<float> piece(buffer.getArrayOfWritePointers(), numInputs, start, length);
-        processPiece(piece);
+        float* channels[NeuralPedalEngine::maxChannels] = {};
+        for (int channel = 0; channel < numInputs; ++channel)
+            channels[channel] = buffer.getWritePointer(channel, start);
+        hostBypass.process(channels, numInputs, length, bypassed,
+                           [this](float* const* pieceChannels, int count, int n)
+                           {
+                               juce::AudioBuffer<float> piece(pieceChannels, count, n);
+                               processPiece(piece);
+                           });
     }
 }
 

@@ -34,8 +34,11 @@ public:
     bool isBusesLayoutSupported(const BusesLayout& layouts) const override;
     void prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock) override;
     void releaseResources() override;
+    void reset() override;
     void processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+    void processBlockBypassed(juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
     using juce::AudioProcessor::processBlock;
+    using juce::AudioProcessor::processBlockBypassed;
 
     void getStateInformation(juce::MemoryBlock& destData) override;
     void setStateInformation(const void* data, int sizeInBytes) override;
@@ -45,6 +48,8 @@ public:
 private:
     using GainSmoothers = std::array<juce::SmoothedValue<float>, NeuralPedalEngine::maxChannels>;
 
+    void startGains();
+    void process(juce::AudioBuffer<float>& buffer, bool bypassed);
     void processPiece(juce::AudioBuffer<float>& piece);
     static void applyGain(juce::AudioBuffer<float>& piece, GainSmoothers& smoothers);
     void keepParametersMissingFrom(juce::ValueTree& tree);
@@ -56,6 +61,8 @@ private:
     GainSmoothers preGain;
     GainSmoothers postGain;
     juce::dsp::DryWetMixer<float> dryWet{NeuralPedalEngine::maximumLatency};
+    // The host's own bypass.
+    grindle::BypassCrossfade hostBypass;
     // The longest piece the mixer holds; longer host blocks are processed in pieces.
     int maximumPieceSize = 0;
 

@@ -52,6 +52,9 @@ TEST(AudioPath, ProcessingBlocksAllocatesNothing)
             [&](float* run, int count) {
                 chain->process(run, count, [] { return PedalChain::Knobs{0.6f, 0.4f, 0.8f}; });
             });
+    // A host stopping playback resets on the audio thread.
+    chain->reset(0.6f, 0.4f, 0.8f);
+    channel.reset(chain->restingOutput());
     EXPECT_EQ(allocations.load(), before);
 }
 

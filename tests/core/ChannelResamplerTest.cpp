@@ -37,7 +37,7 @@ TEST(ChannelResampler, LatencyFollowsTheHostRate)
     {
         double rate;
         int latency;
-    } table[] = {{48000, 2}, {88200, 4}, {96000, 4}, {176400, 8}, {192000, 8}};
+    } table[] = {{48000, 4}, {88200, 6}, {96000, 6}, {176400, 10}, {192000, 10}};
     for (const auto& row : table)
     {
         ChannelResampler channel;
@@ -68,16 +68,17 @@ TEST(ChannelResampler, RampStartsAsTheSchemePrescribes)
     ChannelResampler channel;
     channel.prepare(48000.0, 64);
     const auto out = rampThrough(channel, 640, [](int) { return 64; });
-    EXPECT_EQ(out[0], 1.0f); // the first L samples keep what came in
-    EXPECT_EQ(out[1], 2.0f);
+    EXPECT_EQ(out[0], 0.0f); // the two samples held back give what silence gives
+    EXPECT_EQ(out[1], 0.0f);
     EXPECT_EQ(out[2], 0.0f);
     EXPECT_NEAR(out[3], 0.08125f, 1e-6f);
     for (int n = 4; n < 640; ++n)
         ASSERT_NEAR(out[n], n - 3, 1e-3f) << n;
 }
 
-// Delay L + 2 at every rate, whatever the blocks: tiny, irregular, a first block shorter than the
-// latency, and blocks far above the announced maximum. No sample of the ring's 999 may leak.
+// The reported delay at every rate, whatever the blocks: tiny, irregular, a first block shorter
+// than the latency, and blocks far above the announced maximum. No sample of the ring's 999 may
+// leak.
 TEST(ChannelResampler, RampIsDelayedByLatencyPlusTwoForAnyBlocks)
 {
     struct Blocks
@@ -100,7 +101,7 @@ TEST(ChannelResampler, RampIsDelayedByLatencyPlusTwoForAnyBlocks)
         {
             SCOPED_TRACE(testing::Message() << rate << " Hz, blocks " << blocks.name);
             ChannelResampler channel;
-            const int delay = channel.prepare(rate, blocks.maximum) + 2;
+            const int delay = channel.prepare(rate, blocks.maximum);
             const auto out = rampThrough(channel, 3000, blocks.size);
             int bad = 0;
             for (int n = 2 * delay; n < 3000; ++n) // past the interpolation from the priming zeros
@@ -135,13 +136,21 @@ TEST(ChannelResampler, ModelSamplesPerBlockAt48k)
     }
 }
 
-TEST(ChannelResampler, PrepareRestartsTheStream)
+TEST(ChannelResampler, PrepareAndResetRestartTheStream)
 {
     ChannelResampler channel;
     channel.prepare(96000.0, 128);
     const auto first = rampThrough(channel, 700, [](int) { return 128; });
     channel.prepare(96000.0, 128);
     EXPECT_EQ(rampThrough(channel, 700, [](int) { return 128; }), first);
+    channel.reset(0.0f);
+    EXPECT_EQ(rampThrough(channel, 700, [](int) { return 128; }), first);
+
+    // The samples held back at the start carry the lead-in, the rest is the stream as before.
+    channel.reset(-0.5f);
+    auto expected = first;
+    std::fill_n(expected.begin(), 4, -0.5f);
+    EXPECT_EQ(rampThrough(channel, 700, [](int) { return 128; }), expected);
 }
 
 } // namespace

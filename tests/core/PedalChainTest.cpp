@@ -89,6 +89,11 @@ TEST_F(PedalChainTest, StagesRunInSeriesWithSmoothedKnobs)
     std::mt19937 rng(21);
     drive.load(test::randomBlob<32>(rng, 0.3f));
     tone.load(test::randomBlob<16>(rng, 0.3f));
+    // Reset left the networks at rest rather than at zero.
+    for (std::size_t i = 0; i < drive.h.size(); ++i)
+        drive.h[i] = chain.driveModel().hiddenState()[static_cast<Eigen::Index>(i)];
+    for (std::size_t i = 0; i < tone.h.size(); ++i)
+        tone.h[i] = chain.toneModel().hiddenState()[static_cast<Eigen::Index>(i)];
     std::vector<float> block(400);
     for (int n = 0; n < 400; ++n)
         block[static_cast<std::size_t>(n)] = 0.2f * std::sin(0.03f * n);

@@ -43,7 +43,10 @@ struct ReferenceChannel
                                       BinaryData::ts808_tone_gru16_binSize);
         chain.reset(gain, tone, level);
         if (resampling)
+        {
             resampler.prepare(rate, blockSize);
+            resampler.reset(chain.restingOutput());
+        }
     }
 
     void process(float* samples, int n)
@@ -100,8 +103,8 @@ TEST_F(NeuralPedalEngineTest, LatencyFollowsTheRateTable)
     {
         double rate;
         int latency;
-    } table[] = {{22050, 0}, {44100, 0}, {47999, 0},  {48000, 2},
-                 {88200, 4}, {96000, 4}, {176400, 8}, {192000, 8}};
+    } table[] = {{22050, 0}, {44100, 0}, {47999, 0},   {48000, 4},
+                 {88200, 6}, {96000, 6}, {176400, 10}, {192000, 10}};
     for (const auto& row : table)
     {
         EXPECT_EQ(engine.prepare(row.rate, 512), row.latency) << row.rate;
@@ -146,10 +149,12 @@ TEST_F(NeuralPedalEngineTest, MatchesTheCoreChainInBothModesOnBothChannels)
     }
 }
 
-TEST_F(NeuralPedalEngineTest, BypassFromOneHalfLeavesTheBufferAndTheStateAlone)
+// The footswitch from 0.5 on: the input delayed by the latency, so that the host's delay
+// compensation and a partial mix stay right.
+TEST_F(NeuralPedalEngineTest, BypassFromOneHalfDelaysTheInputByTheLatency)
 {
-    const auto input = signals::noise(2, 512, 0.5f, 2);
-    for (const double rate : {44100.0, 48000.0})
+    const auto input = signals::noise(2, 1024, 0.5f, 2);
+    for (const double rate : {44100.0, 48000.0, 96000.0})
     {
         SCOPED_TRACE(rate);
         const struct
@@ -159,40 +164,55 @@ TEST_F(NeuralPedalEngineTest, BypassFromOneHalfLeavesTheBufferAndTheStateAlone)
         } cases[] = {{0.49f, true}, {0.5f, false}, {1.0f, false}};
         for (const auto& c : cases)
         {
-            engine.prepare(rate, 512);
             signals::setPlain(parameters, "pbypass", c.bypass);
-            juce::AudioBuffer<float> buffer(input);
-            engine.process(buffer, 2);
-            bool changed = false;
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-                changed = changed || buffer.getSample(1, i) != input.getSample(1, i);
-            EXPECT_EQ(changed, c.processed) << c.bypass;
+            const int latency = engine.prepare(rate, 512);
+            const auto output = render(input, 512, 2);
+            int delayed = 0;
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < input.getNumSamples(); ++i)
+                    delayed += output.getSample(channel, i) ==
+                               (i < latency ? 0.0f : input.getSample(channel, i - latency));
+            EXPECT_EQ(delayed == 2 * input.getNumSamples(), !c.processed) << c.bypass;
         }
+    }
+}
 
-        // A bypassed block between two others changes nothing of what follows.
-        const auto first = signals::noise(2, 512, 0.5f, 3);
-        const auto skipped = signals::noise(2, 512, 0.5f, 4);
-        const auto last = signals::noise(2, 512, 0.5f, 5);
-        auto runThrough = [&](bool withBypassedBlock)
+// Once the fade into bypass is over, the networks, smoothers and rings stand still: what the
+// bypassed blocks hold changes nothing of what follows them.
+TEST_F(NeuralPedalEngineTest, BypassFreezesThePedal)
+{
+    const auto before = signals::noise(2, 512, 0.5f, 3);
+    const auto after = signals::noise(2, 512, 0.5f, 5);
+    for (const double rate : {44100.0, 48000.0})
+    {
+        SCOPED_TRACE(rate);
+        auto runThrough = [&](const juce::AudioBuffer<float>& whileBypassed)
         {
             signals::setPlain(parameters, "pbypass", 0.0f);
-            engine.prepare(rate, 512);
-            juce::AudioBuffer<float> a(first), b(skipped), c(last);
+            const int latency = engine.prepare(rate, 512);
+            juce::AudioBuffer<float> a(before), c(after);
             engine.process(a, 2);
-            if (withBypassedBlock)
-            {
-                signals::setPlain(parameters, "pbypass", 0.5f);
-                engine.process(b, 2);
-                signals::setPlain(parameters, "pbypass", 0.0f);
-            }
+            signals::setPlain(parameters, "pbypass", 1.0f);
+            juce::AudioBuffer<float> fadeOut(2, 512);
+            fadeOut.clear();
+            engine.process(fadeOut, 2);
+            juce::AudioBuffer<float> b(whileBypassed);
+            engine.process(b, 2);
+            signals::setPlain(parameters, "pbypass", 0.0f);
             engine.process(c, 2);
-            return c;
+            // The first samples after the bypass fade in from the delayed end of the bypassed ones.
+            juce::AudioBuffer<float> tail(2, 512 - latency);
+            for (int channel = 0; channel < 2; ++channel)
+                tail.copyFrom(channel, 0, c, channel, latency, 512 - latency);
+            return tail;
         };
-        const auto withBypass = runThrough(true);
-        const auto without = runThrough(false);
+        juce::AudioBuffer<float> silence(2, 4096);
+        silence.clear();
+        const auto quiet = runThrough(silence);
+        const auto loud = runThrough(signals::noise(2, 3000, 0.9f, 4));
         for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < 512; ++i)
-                ASSERT_EQ(withBypass.getSample(channel, i), without.getSample(channel, i)) << i;
+            for (int i = 0; i < quiet.getNumSamples(); ++i)
+                ASSERT_EQ(loud.getSample(channel, i), quiet.getSample(channel, i)) << i;
     }
 }
 

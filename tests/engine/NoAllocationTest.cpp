@@ -125,6 +125,15 @@ TEST(NoAllocation, ProcessBlockAllocatesNothing)
         }
         signals::setPlain(processor.parameters, "pbypass", 1.0f);
         process(buffer);
+        signals::setPlain(processor.parameters, "pbypass", 0.0f);
+        process(buffer);
+
+        // The host's bypass, and the reset a host sends when playback stops.
+        const long before = allocations.load();
+        processor.processBlockBypassed(buffer, midi);
+        processor.reset();
+        processor.processBlock(buffer, midi);
+        during += allocations.load() - before;
         EXPECT_EQ(during, 0);
     }
 }

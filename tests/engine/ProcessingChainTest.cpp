@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <iterator>
 #include <limits>
 
 namespace
@@ -35,19 +37,92 @@ struct LatencyCounter : juce::AudioProcessorListener
 const double rates[] = {44100.0, 48000.0, 96000.0, 192000.0};
 } // namespace
 
-TEST_F(ProcessingChainTest, NeutralSettingsWithThePedalOffPassTheInputUnchanged)
+// The footswitch and the host's own bypass both give the input delayed by the latency, so that
+// the host's delay compensation holds whether or not the pedal is in.
+TEST_F(ProcessingChainTest, BypassedOutputIsTheInputDelayedByTheLatency)
 {
-    set("pbypass", 1.0f);
     const auto input = signals::noise(2, 2048, 0.8f, 10);
-    for (const double rate : rates)
-    {
-        processor.prepareToPlay(rate, 512);
-        const auto output = render(input, 512);
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < input.getNumSamples(); ++i)
-                ASSERT_EQ(output.getSample(channel, i), input.getSample(channel, i))
-                    << rate << " " << channel << " " << i;
-    }
+    juce::MidiBuffer midi;
+    for (const bool host : {false, true})
+        for (const double rate : rates)
+        {
+            SCOPED_TRACE(host ? "host's bypass" : "footswitch");
+            SCOPED_TRACE(rate);
+            set("pbypass", host ? 0.0f : 1.0f);
+            processor.prepareToPlay(rate, 512);
+            const int latency = processor.getLatencySamples();
+            const auto output =
+                signals::renderInBlocks(input, 512,
+                                        [&](juce::AudioBuffer<float>& block)
+                                        {
+                                            if (host)
+                                                processor.processBlockBypassed(block, midi);
+                                            else
+                                                processor.processBlock(block, midi);
+                                        });
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < input.getNumSamples(); ++i)
+                    ASSERT_EQ(output.getSample(channel, i),
+                              i < latency ? 0.0f : input.getSample(channel, i - latency))
+                        << channel << " " << i;
+        }
+}
+
+// Switching either bypass in or out in the middle of a sine must not click: no step from one
+// sample to the next beyond the largest of the sine itself.
+TEST_F(ProcessingChainTest, SwitchingTheBypassCrossfades)
+{
+    set("p0", 0.3f);
+    set("p2", 0.3f);
+    juce::MidiBuffer midi;
+    for (const double rate : {44100.0, 48000.0})
+        for (const bool host : {false, true})
+        {
+            SCOPED_TRACE(host ? "host's bypass" : "footswitch");
+            SCOPED_TRACE(rate);
+            const int length = static_cast<int>(rate * 0.2);
+            juce::AudioBuffer<float> sine(2, length);
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < length; ++i)
+                    sine.setSample(channel, i,
+                                   0.5f * std::sin(2.0f * juce::MathConstants<float>::pi * 220.0f *
+                                                   static_cast<float>(i / rate)));
+
+            // Block b of 64 samples runs bypassed when bypassedAt(b) says so.
+            auto render = [&](const std::function<bool(int)>& bypassedAt)
+            {
+                set("pbypass", 0.0f);
+                processor.prepareToPlay(rate, 64);
+                int block = 0;
+                return signals::renderInBlocks(sine, 64,
+                                               [&](juce::AudioBuffer<float>& b)
+                                               {
+                                                   const bool off = bypassedAt(block++);
+                                                   set("pbypass", off && !host ? 1.0f : 0.0f);
+                                                   if (off && host)
+                                                       processor.processBlockBypassed(b, midi);
+                                                   else
+                                                       processor.processBlock(b, midi);
+                                               });
+            };
+            auto largestStep = [](const juce::AudioBuffer<float>& out, int from)
+            {
+                float largest = 0.0f;
+                for (int channel = 0; channel < 2; ++channel)
+                    for (int i = from + 1; i < out.getNumSamples(); ++i)
+                        largest = std::max(largest, std::abs(out.getSample(channel, i) -
+                                                             out.getSample(channel, i - 1)));
+                return largest;
+            };
+            // Past the start, where the sine itself jumps in from silence.
+            const int settled = 64 * 8;
+            const float own = largestStep(render([](int) { return true; }), settled);
+            // The pedal, turned down, steps less than the sine: only a switch can step beyond.
+            ASSERT_LT(largestStep(render([](int) { return false; }), settled), own);
+            // Out at block 20, in at 37, out at 61, in at 62: a switch back within the fade too.
+            const auto toggled = render([](int b) { return (b >= 20 && b < 37) || b == 61; });
+            EXPECT_LE(largestStep(toggled, settled), own);
+        }
 }
 
 // Whatever the gains and the pedal do, an all-dry mix is the input delayed by the reported latency
@@ -77,6 +152,7 @@ TEST_F(ProcessingChainTest, AllDryIsTheInputDelayedByTheLatency)
 TEST_F(ProcessingChainTest, GainsActOnTheWetPathOnly)
 {
     set("pbypass", 1.0f);
+    set("drywet", 100.0f);
     const auto input = signals::noise(2, 1024, 0.5f, 12);
     const struct
     {
@@ -87,14 +163,17 @@ TEST_F(ProcessingChainTest, GainsActOnTheWetPathOnly)
         set("pregain", c.pre);
         set("postgain", c.post);
         processor.prepareToPlay(48000.0, 512);
+        const int latency = processor.getLatencySamples();
         const auto output = render(input, 512);
         const float factor =
             juce::Decibels::decibelsToGain(c.pre) * juce::Decibels::decibelsToGain(c.post);
         for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < input.getNumSamples(); ++i)
-                ASSERT_NEAR(output.getSample(channel, i), input.getSample(channel, i) * factor,
-                            1e-6f * std::abs(input.getSample(channel, i) * factor))
+            for (int i = latency; i < input.getNumSamples(); ++i)
+            {
+                const float expected = input.getSample(channel, i - latency) * factor;
+                ASSERT_NEAR(output.getSample(channel, i), expected, 1e-6f * std::abs(expected))
                     << c.pre << " " << c.post << " " << i;
+            }
     }
 }
 
@@ -109,9 +188,11 @@ TEST_F(ProcessingChainTest, InputGainRampsOver50MillisecondsOnEveryChannelAlike)
     juce::MidiBuffer midi;
     processor.processBlock(buffer, midi);
 
+    // The bypassed pedal delays what the input gain made by the latency.
+    const int latency = processor.getLatencySamples();
     const float target = juce::Decibels::decibelsToGain(6.0f);
-    EXPECT_LT(buffer.getSample(0, 2398), target);
-    for (int i = 2399; i < 4096; ++i)
+    EXPECT_LT(buffer.getSample(0, latency + 2398), target);
+    for (int i = latency + 2399; i < 4096; ++i)
         ASSERT_EQ(buffer.getSample(0, i), target) << i;
     for (int i = 0; i < 4096; ++i)
         ASSERT_EQ(buffer.getSample(1, i), buffer.getSample(0, i)) << i;
@@ -167,23 +248,175 @@ TEST_F(ProcessingChainTest, NonFiniteInputLeavesTheOutputFiniteAndAlive)
                  {"infinity", std::numeric_limits<float>::infinity(), 0.0f},
                  {"-infinity", -std::numeric_limits<float>::infinity(), 0.0f},
                  {"overflow in the input gain", 3.0e38f, 48.0f}};
-    for (const double rate : {44100.0, 48000.0})
-        for (const auto& c : cases)
-        {
-            SCOPED_TRACE(c.name);
-            SCOPED_TRACE(rate);
-            set("pregain", c.preGain);
-            auto input = signals::noise(2, 8192, 0.01f, 14);
-            processor.prepareToPlay(rate, 512);
-            const auto clean = render(input, 512);
-            input.setSample(0, 700, c.bad);
-            processor.prepareToPlay(rate, 512);
-            const auto output = render(input, 512);
+    // The first and the last sample of a block as well as one inside it.
+    for (const int position : {0, 511, 700})
+        for (const double rate : {44100.0, 48000.0})
+            for (const auto& c : cases)
+            {
+                SCOPED_TRACE(position);
+                SCOPED_TRACE(c.name);
+                SCOPED_TRACE(rate);
+                set("pregain", c.preGain);
+                auto input = signals::noise(2, 8192, 0.01f, 14);
+                processor.prepareToPlay(rate, 512);
+                const auto clean = render(input, 512);
+                input.setSample(0, position, c.bad);
+                processor.prepareToPlay(rate, 512);
+                const auto output = render(input, 512);
 
-            EXPECT_TRUE(signals::allFinite(output));
-            // The last block, long after the bad sample, carries the processed signal again.
-            const int last = 8192 - 512;
-            EXPECT_GT(output.getMagnitude(0, last, 512), 0.5f * clean.getMagnitude(0, last, 512));
-            EXPECT_GT(clean.getMagnitude(0, last, 512), 0.0f);
+                EXPECT_TRUE(signals::allFinite(output));
+                // The last block, long after the bad sample, carries the processed signal again.
+                const int last = 8192 - 512;
+                EXPECT_GT(output.getMagnitude(0, last, 512),
+                          0.5f * clean.getMagnitude(0, last, 512));
+                EXPECT_GT(clean.getMagnitude(0, last, 512), 0.0f);
+            }
+}
+
+// With the pedal in, the output gain scales what the pedal makes, exactly; the input gain feeds
+// the pedal's non-linear networks and so does not come out as a plain factor.
+TEST_F(ProcessingChainTest, OutputGainScalesThePedalInputGainDrivesIt)
+{
+    const auto input = signals::noise(2, 4096, 0.3f, 15);
+    auto renderAt = [&](float pre, float post)
+    {
+        set("pregain", pre);
+        set("postgain", post);
+        processor.prepareToPlay(48000.0, 512);
+        return render(input, 512);
+    };
+    const auto plain = renderAt(0.0f, 0.0f);
+    for (const float post : {6.0f, -12.0f})
+    {
+        const auto output = renderAt(0.0f, post);
+        const float factor = juce::Decibels::decibelsToGain(post);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < input.getNumSamples(); ++i)
+                ASSERT_EQ(output.getSample(channel, i), plain.getSample(channel, i) * factor)
+                    << post << " " << channel << " " << i;
+    }
+
+    const auto driven = renderAt(6.0f, 0.0f);
+    const float factor = juce::Decibels::decibelsToGain(6.0f);
+    float largestDifference = 0.0f;
+    for (int i = 0; i < input.getNumSamples(); ++i)
+        largestDifference = std::max(
+            largestDifference, std::abs(driven.getSample(0, i) - plain.getSample(0, i) * factor));
+    EXPECT_GT(largestDifference, 0.01f);
+}
+
+// Once the mixer's 50 ms ramp from all wet is over, "drywet" at 50 gives half of each path.
+TEST(DryWetMix, HalfIsHalfDryPlusHalfWet)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    const auto input = signals::noise(2, 9600, 0.3f, 16);
+    auto renderAt = [&](float mix)
+    {
+        TheGrindleAudioProcessor processor;
+        signals::setPlain(processor.parameters, "drywet", mix);
+        signals::setPlain(processor.parameters, "p0", 0.8f);
+        processor.prepareToPlay(48000.0, 512);
+        return signals::renderInBlocks(processor, input, 512);
+    };
+    const auto dry = renderAt(0.0f);
+    const auto wet = renderAt(100.0f);
+    const auto half = renderAt(50.0f);
+    for (int channel = 0; channel < 2; ++channel)
+        for (int i = 2401; i < input.getNumSamples(); ++i)
+            ASSERT_NEAR(half.getSample(channel, i),
+                        0.5f * dry.getSample(channel, i) + 0.5f * wet.getSample(channel, i), 1e-6f)
+                << channel << " " << i;
+}
+
+// A host that stops playback calls reset(): what follows must sound exactly as after a new
+// preparation at the same rate, with nothing left of the audio, the ramps or the bypass fade.
+TEST(Reset, RestartsAsAPreparationDoes)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    const auto before = signals::noise(2, 3000, 0.5f, 17);
+    const auto after = signals::noise(2, 3000, 0.5f, 18);
+    for (const double rate : {44100.0, 48000.0, 96000.0})
+    {
+        SCOPED_TRACE(rate);
+        // Stopped in the middle of ramps of both gains, a knob and the footswitch.
+        auto renderAfterStop = [&](const std::function<void(TheGrindleAudioProcessor&)>& restart)
+        {
+            TheGrindleAudioProcessor processor;
+            auto& parameters = processor.parameters;
+            signals::setPlain(parameters, "drywet", 50.0f);
+            processor.prepareToPlay(rate, 512);
+            signals::renderInBlocks(processor, before, 512);
+            signals::setPlain(parameters, "pregain", 6.0f);
+            signals::setPlain(parameters, "postgain", -3.0f);
+            signals::setPlain(parameters, "p0", 0.9f);
+            signals::setPlain(parameters, "pbypass", 1.0f);
+            juce::AudioBuffer<float> stopped(signals::noise(2, 100, 0.5f, 19));
+            juce::MidiBuffer midi;
+            processor.processBlock(stopped, midi);
+            signals::setPlain(parameters, "pbypass", 0.0f);
+            restart(processor);
+            return signals::renderInBlocks(processor, after, 512);
+        };
+        const auto prepared = renderAfterStop([rate](auto& p) { p.prepareToPlay(rate, 512); });
+        const auto reset = renderAfterStop([](auto& p) { p.reset(); });
+        const auto carriedOn = renderAfterStop([](auto&) {});
+        bool differs = false;
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < after.getNumSamples(); ++i)
+            {
+                ASSERT_EQ(reset.getSample(channel, i), prepared.getSample(channel, i))
+                    << channel << " " << i;
+                differs =
+                    differs || carriedOn.getSample(channel, i) != prepared.getSample(channel, i);
+            }
+        // Otherwise the stop would have left nothing to clear.
+        EXPECT_TRUE(differs);
+    }
+}
+
+// No thump at the start or after a stop: silence in is the pedal's resting output from the first
+// sample, for the knobs as they are at that moment.
+TEST(Reset, SilenceComesOutAtRestFromTheFirstSample)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    const struct
+    {
+        float gain, tone, level;
+    } knobs[] = {{0.0f, 0.5f, 1.0f}, {0.5f, 0.5f, 1.0f}, {1.0f, 1.0f, 1.0f}, {0.3f, 0.0f, 0.6f}};
+    for (const double rate : {44100.0, 48000.0})
+    {
+        juce::AudioBuffer<float> silence(2, static_cast<int>(rate));
+        silence.clear();
+        const auto noise = signals::noise(2, 4096, 0.5f, 20);
+        TheGrindleAudioProcessor processor;
+        auto checkAtRest = [&](const char* when, const auto& k)
+        {
+            SCOPED_TRACE(testing::Message() << when << " at " << rate << " Hz, gain " << k.gain
+                                            << " tone " << k.tone << " level " << k.level);
+            const auto output = signals::renderInBlocks(processor, silence, 512);
+            const float resting = output.getSample(0, output.getNumSamples() - 1);
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < output.getNumSamples(); ++i)
+                    ASSERT_NEAR(output.getSample(channel, i), resting, 1e-4f)
+                        << channel << " " << i;
+        };
+        auto turn = [&](const auto& k)
+        {
+            signals::setPlain(processor.parameters, "p0", k.gain);
+            signals::setPlain(processor.parameters, "p1", k.tone);
+            signals::setPlain(processor.parameters, "p2", k.level);
+        };
+        for (size_t j = 0; j < std::size(knobs); ++j)
+        {
+            turn(knobs[j]);
+            processor.prepareToPlay(rate, 512);
+            checkAtRest("prepared", knobs[j]);
+            // Knobs turned while stopped: the reset must settle for the new ones.
+            signals::renderInBlocks(processor, noise, 512);
+            const auto& next = knobs[(j + 1) % std::size(knobs)];
+            turn(next);
+            processor.reset();
+            checkAtRest("reset", next);
         }
+    }
 }

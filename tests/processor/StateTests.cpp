@@ -201,3 +201,25 @@ TEST_F(StateTests, BadBlocksChangeNothing)
         ASSERT_EQ(values(processor), before) << "block of " << block.getSize() << " bytes";
     }
 }
+
+// Whichever parameter a state leaves out keeps its value; the others take the state's values.
+TEST_F(StateTests, EachParameterLeftOutKeepsItsValue)
+{
+    const Values restored = {{"pregain", 5.0f}, {"postgain", -4.0f}, {"drywet", 70.0f},
+                             {"pbypass", 0.0f}, {"p0", 0.25f},       {"p1", 0.75f},
+                             {"p2", 0.5f}};
+    for (const auto& [leftOut, unused] : restored)
+    {
+        setNonDefaults();
+        const auto before = values(processor);
+        juce::String params;
+        for (const auto& [id, value] : restored)
+            if (id != leftOut)
+                params << "<PARAM id=\"" << id << "\" value=\"" << value << "\"/>";
+        restore(makeBlock(document("TheGrindleVelmora", params)));
+
+        auto expected = restored;
+        expected[leftOut] = before.at(leftOut);
+        EXPECT_EQ(values(processor), expected) << leftOut;
+    }
+}

@@ -24,20 +24,27 @@ int ChannelResampler::prepare(double hostRate, int maximumBlockSize)
     const int capacity = 3 * pieceSize + 8;
     hostRing.allocate(capacity);
     modelRing.allocate(capacity);
+    rate = hostRate;
+    reset(0.0f);
+    return latencyFor(hostRate);
+}
 
-    // Two samples of silence are the history the first interpolations read.
-    hostRing.push(0.0f);
-    hostRing.push(0.0f);
+void ChannelResampler::reset(float newLeadIn)
+{
+    hostRing.clear();
+    modelRing.clear();
+    for (int i = 0; i < primingSamples; ++i)
+        hostRing.push(0.0f);
 
     // Exact fractions, each the other's inverse, keep the two conversions locked together
     // however long the stream runs.
-    const auto ratio = rateRatio(hostRate);
+    const auto ratio = rateRatio(rate);
     toModel.reset(ratio.host, ratio.model);
     toHost.reset(ratio.model, ratio.host);
     hostTotal = 0;
     nextModelIndex = 0;
-    outputOffset = latencyFor(hostRate);
-    return static_cast<int>(outputOffset);
+    outputOffset = heldBackFor(rate);
+    leadIn = newLeadIn;
 }
 
 } // namespace grindle

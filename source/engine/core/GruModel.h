@@ -30,6 +30,7 @@ public:
     bool loadWeights(const void* data, int sizeInBytes);
 
     void resetState() { state.setZero(); }
+    void setState(const HiddenVector& newState) { state = newState; }
 
     // One time step; x0 is the audio sample, x1 the conditioning value.
     float forward(float x0, float x1) { return step(view(), x0, x1); }

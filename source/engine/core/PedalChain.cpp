@@ -9,11 +9,30 @@ PedalChain::PedalChain() : chainStep(chainStepFor(bestSimdLevel())) {}
 
 void PedalChain::reset(float gain, float tone, float level)
 {
+    // From a zero state the networks drift to their resting output over up to a third of a
+    // second, which sounds as a thump at every start; run them on silence until they are there.
+    // Level 1 keeps the drift visible whatever the Level knob says.
     drive.resetState();
     toneStage.resetState();
     smoothedGain = gain;
     smoothedTone = tone;
+    smoothedLevel = 1.0f;
+    const auto knobs = [gain, tone] { return Knobs{gain, tone, 1.0f}; };
+    float silence[chunkSize];
+    float previous = 0.0f;
+    for (int done = 0; done < maximumSettling; done += chunkSize)
+    {
+        std::fill_n(silence, chunkSize, 0.0f);
+        process(silence, chunkSize, knobs);
+        const float last = silence[chunkSize - 1];
+        if (done > 0 && std::abs(last - previous) <= settledChange)
+            break;
+        previous = last;
+    }
     smoothedLevel = level;
+    resting = level * silence[chunkSize - 1];
+    driveAtRest = drive.hiddenState();
+    toneAtRest = toneStage.hiddenState();
 }
 
 bool PedalChain::useSimdLevel(SimdLevel level)
@@ -42,10 +61,10 @@ void PedalChain::runNetworks(float* out, int n)
         }
         if (i == n)
             return;
-        // A NaN or infinity poisons the networks' state for good: start them afresh from the
-        // next sample. What the kernel computed beyond this one came from the poisoned state.
-        drive.resetState();
-        toneStage.resetState();
+        // A NaN or infinity poisons the networks' state for good: start them at rest again from
+        // the next sample. What the kernel computed beyond this one came from the poisoned state.
+        drive.setState(driveAtRest);
+        toneStage.setState(toneAtRest);
         out[i] = 0.0f;
         first = i + 1;
     }

@@ -26,8 +26,12 @@ public:
 
     PedalChain();
 
-    // Clears both networks' states and starts the smoothers at the given knob values.
+    // Starts the smoothers at the given knob values and both networks at rest: in the state that
+    // silence leaves them in at these values.
     void reset(float gain, float tone, float level);
+
+    // What the chain outputs for silence since the last reset.
+    float restingOutput() const { return resting; }
 
     // Chooses the instruction set of both networks; false, and no change, if the CPU lacks it.
     bool useSimdLevel(SimdLevel level);
@@ -66,6 +70,11 @@ public:
     ToneModel& toneModel() { return toneStage; }
 
 private:
+    // The longest run of silence reset gives the networks to come to rest, and the change over one
+    // chunk below which they count as there.
+    static constexpr int maximumSettling = 32768;
+    static constexpr float settledChange = 1e-8f;
+
     void runNetworks(float* out, int n);
 
     DriveModel drive;
@@ -74,6 +83,9 @@ private:
     float smoothedGain = 0.0f;
     float smoothedTone = 0.0f;
     float smoothedLevel = 0.0f;
+    float resting = 0.0f;
+    DriveModel::HiddenVector driveAtRest = DriveModel::HiddenVector::Zero();
+    ToneModel::HiddenVector toneAtRest = ToneModel::HiddenVector::Zero();
     float inputs[chunkSize] = {};
     float driveConditions[chunkSize] = {};
     float toneConditions[chunkSize] = {};

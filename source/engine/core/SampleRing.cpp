@@ -11,4 +11,11 @@ void SampleRing::allocate(int newCapacity)
     writePos = 0;
 }
 
+void SampleRing::clear()
+{
+    std::fill(data.begin(), data.end(), 0.0f);
+    pushed = 0;
+    writePos = 0;
+}
+
 } // namespace grindle

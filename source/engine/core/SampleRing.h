@@ -18,6 +18,9 @@ public:
     // Clears the ring to capacity zero-filled slots; the only call that may allocate.
     void allocate(int newCapacity);
 
+    // Empties the ring as allocate would, keeping its storage.
+    void clear();
+
     void push(float v)
     {
         if (capacity > 0)

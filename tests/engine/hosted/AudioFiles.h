@@ -8,6 +8,15 @@
 namespace audiofiles
 {
 
+// The bundle built beside the tests; its binary sits two folders below the bundle's root.
+inline juce::File builtBundle()
+{
+    return juce::File(GRINDLE_BUNDLE_BINARY)
+        .getParentDirectory()
+        .getParentDirectory()
+        .getParentDirectory();
+}
+
 inline void writeWav(const juce::File& file, const juce::AudioBuffer<float>& audio, double rate,
                      int bits)
 {

@@ -10,15 +10,6 @@
 
 namespace
 {
-juce::File builtBundle()
-{
-    // The binary sits two folders below the bundle's root.
-    return juce::File(GRINDLE_BUNDLE_BINARY)
-        .getParentDirectory()
-        .getParentDirectory()
-        .getParentDirectory();
-}
-
 const struct
 {
     const char* id;
@@ -42,8 +33,8 @@ struct HostedEqualityTest : ::testing::Test
             command.addArray({GRINDLE_PROBE, "7"});
         else
             command.add(GRINDLE_RENDER);
-        command.addArray({"--plugin", builtBundle().getFullPathName(), "--bits", "32", "--block",
-                          juce::String(blockSize == 0 ? 512 : blockSize)});
+        command.addArray({"--plugin", audiofiles::builtBundle().getFullPathName(), "--bits", "32",
+                          "--block", juce::String(blockSize == 0 ? 512 : blockSize)});
         for (const auto& s : settings)
             command.addArray({"--set", juce::String(s.id) + "=" + s.value});
         command.addArray({input.getFile().getFullPathName(), output.getFile().getFullPathName()});

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+
+namespace grindle
+{
+
+// Takes a processing stage out of the signal without moving the timing: while bypassed the output
+// is the input delayed by the stage's latency, and every switch crossfades between the two. Once a
+// fade into bypass is over, the stage is not called at all, so its state stays frozen.
+class BypassCrossfade
+{
+public:
+    static constexpr int maxChannels = 2;
+    static constexpr int maxDelay = 63;
+    static constexpr double fadeSeconds = 0.005;
+
+    // The fade length in samples at this rate.
+    static int fadeLengthFor(double sampleRate);
+
+    // Sets the delay and the fade length, and resets.
+    void prepare(int delaySamples, int fadeSamples);
+
+    // Forgets the input so far; the next block starts in its bypass state without a fade.
+    void reset();
+
+    // Runs channels[0..numChannels) of numSamples samples in place. stage(float* const* channels,
+    // int numChannels, int n) processes pieces of the block in order, in place.
+    template <class Stage>
+    void process(float* const* channels, int numChannels, int numSamples, bool bypassed,
+                 Stage&& stage)
+    {
+        numChannels = std::min(numChannels, maxChannels);
+        const int target = bypassed ? 0 : fadeLength;
+        if (starting)
+        {
+            fade = target;
+            starting = false;
+        }
+        for (int done = 0; done < numSamples; done += pieceSize)
+        {
+            const int n = std::min(pieceSize, numSamples - done);
+            float* piece[maxChannels] = {};
+            for (int channel = 0; channel < numChannels; ++channel)
+            {
+                piece[channel] = channels[channel] + done;
+                delayInto(channel, piece[channel], n);
+            }
+            if (fade == 0 && target == 0)
+            {
+                for (int channel = 0; channel < numChannels; ++channel)
+                    std::copy_n(delayed[static_cast<std::size_t>(channel)].data(), n,
+                                piece[channel]);
+                continue;
+            }
+            stage(static_cast<float* const*>(piece), numChannels, n);
+            if (fade == fadeLength && target == fadeLength)
+                continue;
+            crossfade(piece, numChannels, n, target);
+        }
+    }
+
+private:
+    static constexpr int pieceSize = 128;
+    static constexpr int historySize = maxDelay + 1;
+
+    void delayInto(int channel, const float* input, int n);
+    void crossfade(float* const* piece, int numChannels, int n, int target);
+
+    int delay = 0;
+    int fadeLength = 1;
+    // Fade position from 0 (bypassed) to fadeLength (the stage alone).
+    int fade = 0;
+    bool starting = true;
+    std::array<int, maxChannels> written{};
+    std::array<std::array<float, historySize>, maxChannels> history{};
+    std::array<std::array<float, pieceSize>, maxChannels> delayed{};
+};
+
+} // namespace grindle
