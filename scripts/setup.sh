@@ -16,7 +16,7 @@ packages=(
     python3-pil fonts-play ngspice fluidsynth fluid-soundfont-gm sox fonts-dejavu-core
     # LV2, standalone and Debian package checks: LV2 hosts and readers (lilv's tools, serd's Turtle
     # reader, a headless DAW), closing a window as a desktop does, building and checking the package
-    lilv-utils serdi ardour python3-xlib dpkg-dev lintian desktop-file-utils
+    lilv-utils serdi ardour python3-xlib dpkg-dev file lintian desktop-file-utils
 )
 
 missing=()
