@@ -1,5 +1,11 @@
-# The plug-in: one shared-code static library (target TheGrindle) that the VST3 bundle,
+# The plug-in: one shared-code static library (target TheGrindle) that every format's wrapper,
 # the tests and the benchmarks all link.
+
+# Linux hosts mostly load LV2, and a player without a DAW wants a program of its own.
+set(GRINDLE_FORMATS VST3)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    list(APPEND GRINDLE_FORMATS LV2 Standalone)
+endif()
 
 juce_add_plugin(TheGrindle
     PRODUCT_NAME "The Grindle"
@@ -11,7 +17,8 @@ juce_add_plugin(TheGrindle
     VERSION "${PROJECT_VERSION}"
     PLUGIN_MANUFACTURER_CODE Manu
     PLUGIN_CODE Yddx
-    FORMATS VST3
+    FORMATS ${GRINDLE_FORMATS}
+    LV2URI "${GRINDLE_VENDOR_WEBSITE}/plugins/the-grindle"
     IS_SYNTH FALSE
     NEEDS_MIDI_INPUT FALSE
     NEEDS_MIDI_OUTPUT FALSE
@@ -32,6 +39,18 @@ target_compile_definitions(TheGrindle
         # The dry/wet mixer brings in the audio file formats; the plug-in reads no compressed audio.
         JUCE_USE_FLAC=0
         JUCE_USE_OGGVORBIS=0)
+
+if(TARGET TheGrindle_LV2)
+    # Debian's JUCE gives the wrapper the plug-in's name as its URI unless told the URI directly.
+    get_target_property(grindle_lv2_uri TheGrindle JUCE_LV2URI)
+    target_compile_definitions(TheGrindle_LV2 PRIVATE "JucePlugin_LV2URI=\"${grindle_lv2_uri}\"")
+endif()
+
+if(TARGET TheGrindle_Standalone)
+    set_target_properties(TheGrindle_Standalone PROPERTIES OUTPUT_NAME the-grindle)
+    # The program's audio and MIDI device settings.
+    target_link_libraries(TheGrindle PRIVATE juce::juce_audio_utils)
+endif()
 
 # A wrong scheme would only switch the check off at run time; say so while configuring instead.
 if(NOT GRINDLE_UPDATE_SERVER STREQUAL ""

@@ -14,6 +14,9 @@ packages=(
     # model training, circuit reference and artwork
     python3 python3-torch libopenblas0-serial python3-numpy python3-scipy python3-soundfile python3-matplotlib
     python3-pil fonts-play ngspice fluidsynth fluid-soundfont-gm sox fonts-dejavu-core
+    # LV2, standalone and Debian package checks: LV2 hosts and readers (lilv's tools, serd's Turtle
+    # reader, a headless DAW), closing a window as a desktop does, building and checking the package
+    lilv-utils serdi ardour python3-xlib dpkg-dev file lintian desktop-file-utils
 )
 
 missing=()

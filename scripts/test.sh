@@ -9,4 +9,5 @@ scripts/build.sh build -DGRINDLE_BUILD_TESTS=ON
 # Editor tests need a display; Xvfb gives every test one. Tests labelled "long" run for many
 # minutes and are left to `ctest -L long`.
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -LE long
+scripts/test-formats.sh build
 scripts/fuzz.sh 60

@@ -9,6 +9,10 @@ TEST(PluginLoader, SaysWhyABundleCannotBeLoaded)
     const auto folder = scratch.getFile();
     const auto empty = folder.getChildFile("Empty.vst3");
     ASSERT_TRUE(empty.createDirectory());
+#if JUCE_PLUGINHOST_LV2
+    const auto emptyLv2 = folder.getChildFile("Empty.lv2");
+    ASSERT_TRUE(emptyLv2.createDirectory());
+#endif
 
     struct Case
     {
@@ -18,6 +22,10 @@ TEST(PluginLoader, SaysWhyABundleCannotBeLoaded)
     const Case cases[] = {
         {folder.getChildFile("Missing.vst3"), "No VST3 bundle at"},
         {empty, "could not be loaded as a VST3 module"},
+#if JUCE_PLUGINHOST_LV2
+        {folder.getChildFile("Missing.lv2"), "No LV2 bundle at"},
+        {emptyLv2, "holds 0 LV2 plug-ins instead of one"},
+#endif
     };
     PluginLoader loader;
     for (const auto& c : cases)

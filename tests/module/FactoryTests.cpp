@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -56,10 +57,17 @@ std::string ascii(const char16* text)
     return result;
 }
 
+// The built module, or an installed one named by GRINDLE_MODULE_BINARY.
+const char* moduleBinary()
+{
+    const char* installed = std::getenv("GRINDLE_MODULE_BINARY");
+    return installed != nullptr ? installed : GRINDLE_BUNDLE_BINARY;
+}
+
 // The module loaded, entered and its factory taken, as a host does on start-up.
 struct LoadedModule : ::testing::Test
 {
-    ModuleLibrary library{GRINDLE_BUNDLE_BINARY};
+    ModuleLibrary library{moduleBinary()};
     IPluginFactory* factory = nullptr;
     bool entered = false;
 

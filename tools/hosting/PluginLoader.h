@@ -4,8 +4,9 @@
 
 #include <memory>
 
-// Loads a VST3 bundle the way a host does, through JUCE's VST3 hosting. Use it on the message
-// thread with JUCE initialised (juce::ScopedJuceInitialiser_GUI).
+// Loads a plug-in bundle the way a host does, through JUCE's hosting of the bundle's format (VST3,
+// or LV2 where the hosting is built with it). Use it on the message thread with JUCE initialised
+// (juce::ScopedJuceInitialiser_GUI).
 class PluginLoader
 {
 public:
@@ -14,5 +15,9 @@ public:
                                                     int blockSize, juce::String& error);
 
 private:
-    juce::VST3PluginFormat format;
+    juce::VST3PluginFormat vst3;
+#if JUCE_PLUGINHOST_LV2
+    // Made on first use: it reads every LV2 bundle installed on the machine.
+    std::unique_ptr<juce::LV2PluginFormat> lv2;
+#endif
 };

@@ -12,10 +12,13 @@ juce::String vst3IdFor(const juce::String& id)
 juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& plugin,
                                              const juce::String& id)
 {
-    const auto wanted = vst3IdFor(id);
+    const auto vst3Id = vst3IdFor(id);
+    // LV2 hosts know a parameter by a URI made of the plug-in's URI, a colon and the ID.
+    const auto lv2Ending = ":" + id;
     for (auto* parameter : plugin.getParameters())
         if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameter))
-            if (hosted->getParameterID() == wanted)
+            if (const auto hostId = hosted->getParameterID();
+                hostId == vst3Id || hostId.endsWith(lv2Ending))
                 return parameter;
     return nullptr;
 }

@@ -92,17 +92,29 @@ int renderFile(const RenderOptions& options, const std::function<int()>& nextBlo
     if (plugin == nullptr)
         return reportFailure(error);
     const auto channels = juce::AudioChannelSet::canonicalChannelSet(numChannels);
-    if (!plugin->setBusesLayout({{channels}, {channels}}))
+    // A plug-in that offers only stereo (as an LV2 does) runs a mono track as DAWs run it: the
+    // track in both inputs, the left output kept; the pedal treats its channels alike.
+    const auto stereo = juce::AudioChannelSet::stereo();
+    if (!plugin->setBusesLayout({{channels}, {channels}}) &&
+        !(numChannels == 1 && plugin->setBusesLayout({{stereo}, {stereo}})))
         return reportFailure("the plug-in cannot process " + juce::String(numChannels) +
                              " channels");
-    // Set before preparing, so that the plug-in starts at these values rather than ramping to them.
+    // Set before preparing, so that the plug-in starts at these values rather than ramping to them
+    // (except an LV2: JUCE's LV2 client prepares it before the host hands over any values).
     for (const auto& setting : options.settings)
         if (const auto refused = setHostedParameter(*plugin, setting.id, setting.value);
             refused.isNotEmpty())
             return reportFailure(refused);
     // JUCE's VST3 hosting asks for the latency before it activates the plug-in, which knows its
-    // latency only once active; a second activation, as a DAW's restart, picks it up.
+    // latency only once active; a second activation, as a DAW's restart, picks it up. An LV2
+    // plug-in reports its latency only while it runs: a run of no samples, as LV2 hosts do.
     plugin->prepareToPlay(reader->sampleRate, options.blockSize);
+    if (plugin->getPluginDescription().pluginFormatName == "LV2")
+    {
+        juce::AudioBuffer<float> noSamples(plugin->getTotalNumInputChannels(), 0);
+        juce::MidiBuffer noMidi;
+        plugin->processBlock(noSamples, noMidi);
+    }
     plugin->releaseResources();
     plugin->prepareToPlay(reader->sampleRate, options.blockSize);
 

@@ -5,7 +5,9 @@ bool renderThrough(juce::AudioPluginInstance& plugin, juce::AudioFormatReader& r
                    const std::function<int()>& nextBlockSize,
                    const std::function<void(double)>& progress)
 {
-    const auto numChannels = static_cast<int>(reader.numChannels);
+    // A mono file through a stereo plug-in is read into both channels.
+    const auto numChannels =
+        juce::jmax(static_cast<int>(reader.numChannels), plugin.getMainBusNumInputChannels());
     const auto length = reader.lengthInSamples;
     const auto latency = static_cast<juce::int64>(plugin.getLatencySamples());
     juce::AudioBuffer<float> block(numChannels, maximumBlockSize);

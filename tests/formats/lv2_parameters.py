@@ -1,0 +1,78 @@
+#!/usr/bin/python3
+"""Reads an LV2 bundle's Turtle files with serd's parser and checks that the plug-in declares its
+seven parameters, writable by the host, with their names, ranges and defaults.
+
+Usage: lv2_parameters.py BUNDLE PLUGIN_URI
+"""
+
+import glob
+import re
+import subprocess
+import sys
+
+LV2 = "http://lv2plug.in/ns/lv2core#"
+LABEL = "http://www.w3.org/2000/01/rdf-schema#label"
+WRITABLE = "http://lv2plug.in/ns/ext/patch#writable"
+# ID, name, minimum, maximum, default.
+EXPECTED = [
+    ("pregain", "Pre Gain", -48, 48, 0),
+    ("postgain", "Post Gain", -48, 48, 0),
+    ("drywet", "Dry/Wet", 0, 100, 100),
+    ("pbypass", "BypassOff", 0, 1, 0),
+    ("p0", "Gain", 0, 1, 0.5),
+    ("p1", "Tone", 0, 1, 0.5),
+    ("p2", "Level", 0, 1, 1),
+]
+TERM = r'(<[^>]*>|_:\S+|"(?:[^"\\]|\\.)*"(?:\^\^<[^>]*>|@[\w-]+)?)'
+TRIPLE = re.compile(rf"^{TERM} {TERM} {TERM} \.$")
+
+
+def value(term):
+    if term.startswith("<"):
+        return term[1:-1]
+    return term[1 : term.rindex('"')] if term.startswith('"') else term
+
+
+def statements(bundle):
+    found = {}
+    for ttl in sorted(glob.glob(f"{bundle}/*.ttl")):
+        text = subprocess.run(["serdi", "-i", "turtle", "-o", "ntriples", ttl], check=True,
+                              capture_output=True, text=True).stdout
+        for line in text.splitlines():
+            match = TRIPLE.match(line)
+            assert match, f"cannot read {line!r}"
+            s, p, o = (value(t) for t in match.groups())
+            found.setdefault((s, p), []).append(o)
+    return found
+
+
+def main():
+    bundle, uri = sys.argv[1], sys.argv[2]
+    found = statements(bundle)
+    writable = set(found.get((uri, WRITABLE), []))
+    problems = []
+    for key, name, lowest, highest, default in EXPECTED:
+        iri = f"{uri}:{key}"
+        if iri not in writable:
+            problems.append(f"{key}: not writable by the host")
+            continue
+        declared = {
+            "name": found.get((iri, LABEL), [None])[0],
+            "minimum": float(found.get((iri, LV2 + "minimum"), ["nan"])[0]),
+            "maximum": float(found.get((iri, LV2 + "maximum"), ["nan"])[0]),
+            "default": float(found.get((iri, LV2 + "default"), ["nan"])[0]),
+        }
+        wanted = {"name": name, "minimum": lowest, "maximum": highest, "default": default}
+        if declared != wanted:
+            problems.append(f"{key}: declares {declared}, expected {wanted}")
+    if len(writable) != len(EXPECTED):
+        problems.append(f"{len(writable)} writable parameters instead of {len(EXPECTED)}")
+    if problems:
+        print("\n".join(problems))
+        sys.exit(1)
+    print(f"report: serd reads {len(EXPECTED)} writable parameters with the expected names, "
+          "ranges and defaults")
+
+
+if __name__ == "__main__":
+    main()
