@@ -1,6 +1,9 @@
 # The plug-in: one shared-code static library (target TheGrindle) that the VST3 bundle,
 # the tests and the benchmarks all link.
 
+# Every platform builds VST3; a platform adds its own formats to the list.
+set(grindle_formats VST3)
+
 juce_add_plugin(TheGrindle
     PRODUCT_NAME "The Grindle"
     COMPANY_NAME "Velmora"
@@ -11,7 +14,7 @@ juce_add_plugin(TheGrindle
     VERSION "${PROJECT_VERSION}"
     PLUGIN_MANUFACTURER_CODE Manu
     PLUGIN_CODE Yddx
-    FORMATS VST3
+    FORMATS ${grindle_formats}
     IS_SYNTH FALSE
     NEEDS_MIDI_INPUT FALSE
     NEEDS_MIDI_OUTPUT FALSE
@@ -59,6 +62,14 @@ target_link_libraries(TheGrindle
         juce::juce_gui_basics
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
+if(TARGET grindle_image_codecs)
+    target_link_libraries(TheGrindle PRIVATE grindle_image_codecs)
+endif()
+
+if(WIN32)
+    configure_file("${CMAKE_CURRENT_LIST_DIR}/VersionResource.rc.in" VersionResource.rc @ONLY)
+    target_sources(TheGrindle_VST3 PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/VersionResource.rc")
+endif()
 
 # Tests and benchmarks link the shared code; they need its include paths and JUCE settings too.
 add_library(grindle_shared INTERFACE)

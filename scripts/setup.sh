@@ -14,7 +14,22 @@ packages=(
     # model training, circuit reference and artwork
     python3 python3-torch libopenblas0-serial python3-numpy python3-scipy python3-soundfile python3-matplotlib
     python3-pil fonts-play ngspice fluidsynth fluid-soundfont-gm sox fonts-dejavu-core
+    # 64-bit Windows: MinGW-w64 with posix threads, the libraries cross-built from Debian's source
+    # packages (dpkg-dev unpacks them), NSIS for the installer, Wine to test them
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev nsis wine64
 )
+
+# scripts/windows-deps.sh fetches Debian's source packages: the archive the machine already
+# uses, for sources too.
+if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+            >/etc/apt/sources.list.d/debian-src.sources
+    else
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >/etc/apt/sources.list.d/debian-src.list
+    fi
+    apt-get update
+fi
 
 missing=()
 for p in "${packages[@]}"; do

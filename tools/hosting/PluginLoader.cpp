@@ -1,5 +1,18 @@
 #include "PluginLoader.h"
 
+namespace
+{
+// JUCE's VST3 hosting on Windows opens the module inside a bundle, not the bundle's folder.
+juce::String modulePath(const juce::File& bundle)
+{
+#if JUCE_WINDOWS
+    if (bundle.isDirectory())
+        return bundle.getChildFile("Contents/x86_64-win/" + bundle.getFileName()).getFullPathName();
+#endif
+    return bundle.getFullPathName();
+}
+} // namespace
+
 std::unique_ptr<juce::AudioPluginInstance>
 PluginLoader::load(const juce::File& bundle, double sampleRate, int blockSize, juce::String& error)
 {
@@ -11,7 +24,7 @@ PluginLoader::load(const juce::File& bundle, double sampleRate, int blockSize, j
     }
 
     juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile(types, bundle.getFullPathName());
+    format.findAllTypesForFile(types, modulePath(bundle));
     if (types.isEmpty())
     {
         error = bundle.getFullPathName() +
