@@ -78,6 +78,14 @@ target_link_libraries(TheGrindle
         juce::juce_gui_basics
         juce::juce_recommended_config_flags
         juce::juce_recommended_warning_flags)
+if(TARGET grindle_image_codecs)
+    target_link_libraries(TheGrindle PRIVATE grindle_image_codecs)
+endif()
+
+if(WIN32)
+    configure_file("${CMAKE_CURRENT_LIST_DIR}/VersionResource.rc.in" VersionResource.rc @ONLY)
+    target_sources(TheGrindle_VST3 PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/VersionResource.rc")
+endif()
 
 # Tests and benchmarks link the shared code; they need its include paths and JUCE settings too.
 add_library(grindle_shared INTERFACE)

@@ -17,7 +17,22 @@ packages=(
     # LV2, standalone and Debian package checks: LV2 hosts and readers (lilv's tools, serd's Turtle
     # reader, a headless DAW), closing a window as a desktop does, building and checking the package
     lilv-utils serdi ardour python3-xlib dpkg-dev file lintian desktop-file-utils
+    # 64-bit Windows: MinGW-w64 with posix threads, the libraries cross-built from Debian's source
+    # packages (dpkg-dev unpacks them), NSIS for the installer, Wine to test them
+    g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev nsis wine64
 )
+
+# scripts/windows-deps.sh fetches Debian's source packages: the archive the machine already
+# uses, for sources too.
+if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+        sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
+            >/etc/apt/sources.list.d/debian-src.sources
+    else
+        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >/etc/apt/sources.list.d/debian-src.list
+    fi
+    apt-get update
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,19 @@
 #include "Lv2Bundle.h"
 #endif
 
+namespace
+{
+// JUCE's VST3 hosting on Windows opens the module inside a bundle, not the bundle's folder.
+juce::String modulePath(const juce::File& bundle)
+{
+#if JUCE_WINDOWS
+    if (bundle.isDirectory())
+        return bundle.getChildFile("Contents/x86_64-win/" + bundle.getFileName()).getFullPathName();
+#endif
+    return bundle.getFullPathName();
+}
+} // namespace
+
 std::unique_ptr<juce::AudioPluginInstance>
 PluginLoader::load(const juce::File& bundle, double sampleRate, int blockSize, juce::String& error)
 {
@@ -17,7 +30,7 @@ PluginLoader::load(const juce::File& bundle, double sampleRate, int blockSize, j
     }
 
     juce::AudioPluginFormat* format = &vst3;
-    auto identifier = bundle.getFullPathName();
+    auto identifier = modulePath(bundle);
     if (isLv2)
     {
 #if JUCE_PLUGINHOST_LV2

@@ -1,5 +1,6 @@
 // Renders the editor, with its controls turned away from their defaults, into a PNG file.
 // Usage: grindle_screenshot <output.png>
+#include "ScreenshotSettings.h"
 #include "processor/TheGrindleAudioProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -26,12 +27,8 @@ int main(int argc, char** argv)
 
     juce::ScopedJuceInitialiser_GUI gui;
     TheGrindleAudioProcessor processor;
-    set(processor, "p0", 0.72f);
-    set(processor, "p1", 0.35f);
-    set(processor, "p2", 0.8f);
-    set(processor, "pregain", 6.0f);
-    set(processor, "postgain", -12.0f);
-    set(processor, "drywet", 80.0f);
+    for (const auto& setting : screenshotSettings)
+        set(processor, setting.id, setting.plainValue);
 
     std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
     const auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);

@@ -1,0 +1,42 @@
+#!/usr/bin/python3
+"""Checks the Windows version resource of a DLL: company, description, product and versions, in
+US English with code page 1252. Prints what it found; exits 1 when something differs."""
+import struct
+import sys
+
+WANTED = {"CompanyName": "Velmora", "FileDescription": "The Grindle", "ProductName": "The Grindle",
+          "FileVersion": "1.0.0", "ProductVersion": "1.0.0"}
+
+
+def string_value(data, key):
+    at = data.find((key + "\0").encode("utf-16-le"))
+    if at < 0:
+        return None
+    # The value follows the key after zero padding to a 4-byte boundary.
+    text = data[at + 2 * len(key) + 2:at + 2 * len(key) + 200].decode("utf-16-le", "replace")
+    return text.lstrip("\0").split("\0")[0]
+
+
+def dotted(most, least):
+    return f"{most >> 16}.{most & 0xFFFF}.{least >> 16}.{least & 0xFFFF}"
+
+
+def main():
+    data = open(sys.argv[1], "rb").read()
+    fixed = data.find(struct.pack("<I", 0xFEEF04BD))
+    if fixed < 0:
+        print("no version resource")
+        return 1
+    file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<4I", data, fixed + 8)
+    found = {key: string_value(data, key) for key in WANTED}
+    language = ("040904E4".encode("utf-16-le") in data
+                and struct.pack("<2H", 0x409, 1252) in data)
+    print(f"file version {dotted(file_ms, file_ls)}, product version "
+          f"{dotted(product_ms, product_ls)}, US English/1252 {language}, "
+          + ", ".join(f"{key} {value!r}" for key, value in found.items()))
+    right = found == WANTED and language and dotted(file_ms, file_ls) == "1.0.0.0"
+    return 0 if right else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
