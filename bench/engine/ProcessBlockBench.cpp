@@ -34,6 +34,20 @@ void processBlock(benchmark::State& state)
     state.counters["realtime"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * blockSize / rate, benchmark::Counter::kIsRate);
 }
+
+// What a host's stop of playback costs: the networks settle to rest for the knobs, slowest with
+// Tone at 0. The argument is Tone in percent.
+void reset(benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    TheGrindleAudioProcessor processor;
+    auto* tone = processor.parameters.getParameter("p1");
+    tone->setValueNotifyingHost(tone->convertTo0to1(static_cast<float>(state.range(0)) * 0.01f));
+    processor.prepareToPlay(48000.0, 512);
+    for (auto _ : state)
+        processor.reset();
+}
 } // namespace
 
 BENCHMARK(processBlock)->Arg(44100)->Arg(48000)->Arg(96000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(reset)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond);
