@@ -187,6 +187,20 @@ juce::MemoryBlock paddedReply(int size)
     return body;
 }
 
+// {"last_version": 2} one byte at a time, without a declared length.
+void trickle(LoopbackHttpServer& server, int pauseMs)
+{
+    server.setStreamedReply(
+        -1,
+        [](int index)
+        {
+            const juce::String reply = R"({"last_version": 2})";
+            return index < reply.length() ? juce::MemoryBlock(reply.toRawUTF8() + index, 1)
+                                          : juce::MemoryBlock();
+        },
+        pauseMs);
+}
+
 // The check on a thread with the 1 MB stack that Windows gives a thread by default.
 int checkOnSmallStack(const UpdateSettings& settings)
 {
@@ -237,23 +251,17 @@ TEST(UpdateRequest, HostileRepliesFailWithinTheTimeOut)
         {"30 000 [ as overlong UTF-8", [](auto& s) { s.setReply(repeated("\xc1\x9b", 30000)); }},
         {"100 MB declared", [&](auto& s) { s.setStreamedReply(megabytes100, endlessPieces, 0); }},
         {"100 MB undeclared", [&](auto& s) { s.setStreamedReply(-1, endlessPieces, 0); }},
-        {"one byte a second",
-         [](auto& s)
-         {
-             s.setStreamedReply(
-                 -1,
-                 [](int index)
-                 {
-                     const juce::String reply = R"({"last_version": 2})";
-                     return index < reply.length() ? juce::MemoryBlock(reply.toRawUTF8() + index, 1)
-                                                   : juce::MemoryBlock();
-                 },
-                 1000);
-         }},
+        {"one byte a second", [](auto& s) { trickle(s, 1000); }},
         {"not UTF-8",
          [](auto& s) { s.setReply(bytes("{\"last_version\": 2, \"n\": \"\xff\xfe\"}")); }},
         {"a NUL", [](auto& s) { s.setReply(bytes("{\"last_version\": 2}\0{")); }},
     };
+    {
+        // Served so, but briskly, the reply is read: the cases below fail for what they send.
+        LoopbackHttpServer server;
+        trickle(server, 10);
+        EXPECT_EQ(checkOnSmallStack({server.getRoot(), testAccessKey, timeoutMs}), 2);
+    }
     for (const auto& c : cases)
     {
         LoopbackHttpServer server;
