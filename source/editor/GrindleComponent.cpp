@@ -104,10 +104,11 @@ void GrindleComponent::resized()
 
 void GrindleComponent::buttonClicked(juce::Button*)
 {
-    if (bypassParam == nullptr)
+    if (bypassAttachment == nullptr)
         return;
 
+    // One complete gesture, so that hosts writing automation in touch or latch mode record it.
     const auto bypassedNow = bypassParam->value.load() > 0.5f;
-    bypassParam->setValueNotifyingHost(bypassParam->convertTo0to1(bypassedNow ? 0.0f : 1.0f));
+    bypassAttachment->setValueAsCompleteGesture(bypassedNow ? 0.0f : 1.0f);
     repaint();
 }

@@ -33,7 +33,8 @@ private:
     FlexyParameter* bypassParam = nullptr;
     juce::ImageButton footswitch;
     juce::Image ledImage;
-    // Repaints the LED whatever changed "pbypass": host automation, a restored state or a click.
+    // Repaints the LED whatever changed "pbypass": host automation, a restored state or a click;
+    // and hands the footswitch's clicks to the host as gestures.
     std::unique_ptr<juce::ParameterAttachment> bypassAttachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(GrindleComponent)

@@ -3,6 +3,7 @@
 #include "MachineIdentifier.h"
 #include "processor/StateFormat.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace
@@ -25,10 +26,53 @@ juce::String makeUpdateRequestAddress(const juce::String& serverRoot, const juce
            "&machine_id=" + juce::URL::addEscapeChars(machineId, true);
 }
 
-// The "last_version" of a reply body, or failedUpdateCheck when the body does not hold one.
-int readLatestVersion(const juce::String& replyBody)
+// A version reply is a few dozen bytes; a body beyond this is no reply of ours.
+constexpr int maxReplyBytes = 64 * 1024;
+// The reply is one flat object; the framework's parser recurses once per level, so a deeply
+// nested body would overflow the checking thread's stack.
+constexpr int maxReplyNesting = 8;
+
+// Whether the framework's JSON parser may be given this text: nested no deeper than
+// maxReplyNesting. It reads the decoded characters, as the parser does (an overlong UTF-8
+// sequence can decode to a bracket). Brackets inside strings, quoted with " or ' as the parser
+// allows, do not count; wherever this scan and the parser could disagree about a quote, the
+// parser stops with an error first.
+bool isShallowEnough(const juce::String& text)
 {
-    const auto reply = juce::JSON::parse(replyBody);
+    int depth = 0;
+    juce::juce_wchar quote = 0;
+    for (auto p = text.getCharPointer(); !p.isEmpty();)
+    {
+        const auto c = p.getAndAdvance();
+        if (quote != 0)
+        {
+            if (c == '\\' && !p.isEmpty())
+                ++p;
+            else if (c == quote)
+                quote = 0;
+        }
+        else if (c == '"' || c == '\'')
+            quote = c;
+        else if ((c == '[' || c == '{') && ++depth > maxReplyNesting)
+            return false;
+        else if ((c == ']' || c == '}') && depth > 0)
+            --depth;
+    }
+    return true;
+}
+
+// The "last_version" of a reply body, or failedUpdateCheck when the body does not hold one.
+int readLatestVersion(const juce::MemoryBlock& body)
+{
+    // JSON is UTF-8, and a NUL would end the text early.
+    const auto* bytes = static_cast<const char*>(body.getData());
+    if (std::find(bytes, bytes + body.getSize(), '\0') != bytes + body.getSize() ||
+        !juce::CharPointer_UTF8::isValidString(bytes, (int)body.getSize()))
+        return failedUpdateCheck;
+    const auto text = body.toString();
+    if (!isShallowEnough(text))
+        return failedUpdateCheck;
+    const auto reply = juce::JSON::parse(text);
     const auto* object = reply.getDynamicObject();
     if (object == nullptr || !object->hasProperty("last_version"))
         return failedUpdateCheck;
@@ -86,8 +130,12 @@ int UpdateRequest::readReply(juce::WebInputStream& webStream, juce::uint32 deadl
     if (status < 200 || status > 299)
         return failedUpdateCheck;
 
-    juce::MemoryOutputStream body;
-    char buffer[1024];
+    if (webStream.getTotalLength() > maxReplyBytes)
+        return failedUpdateCheck;
+
+    juce::MemoryBlock body;
+    // Small reads: each waits until it is filled, and the deadline is checked between them.
+    char buffer[256];
     while (!webStream.isExhausted())
     {
         // A server that trickles its reply must not hold the check beyond its time-out.
@@ -96,11 +144,13 @@ int UpdateRequest::readReply(juce::WebInputStream& webStream, juce::uint32 deadl
         const auto bytesRead = webStream.read(buffer, (int)sizeof(buffer));
         if (bytesRead <= 0)
             break;
-        body.write(buffer, (size_t)bytesRead);
+        if (body.getSize() + (size_t)bytesRead > (size_t)maxReplyBytes)
+            return failedUpdateCheck;
+        body.append(buffer, (size_t)bytesRead);
     }
     if (webStream.isError())
         return failedUpdateCheck;
-    return readLatestVersion(body.toString());
+    return readLatestVersion(body);
 }
 
 void UpdateRequest::cancel()

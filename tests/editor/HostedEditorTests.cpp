@@ -48,7 +48,73 @@ juce::Colour pluginPixel(juce::Component& window, int x, int y)
     XCloseDisplay(display);
     return colour;
 }
+
+// A left click at a point of the plug-in's own window, delivered as the X server delivers a real
+// one: to the innermost window under the point, in that window's coordinates.
+void clickPlugin(juce::Component& window, int x, int y)
+{
+    auto* display = XOpenDisplay(nullptr);
+    ::Window root{}, parent{}, *children = nullptr;
+    unsigned int numChildren = 0;
+    const auto host = (::Window)(juce::pointer_sized_uint)window.getPeer()->getNativeHandle();
+    XQueryTree(display, host, &root, &parent, &children, &numChildren);
+    if (numChildren > 0)
+    {
+        auto target = children[0];
+        for (;;)
+        {
+            ::Window under = None, unusedChild = None;
+            int unused = 0;
+            XTranslateCoordinates(display, target, target, x, y, &unused, &unused, &under);
+            if (under == None)
+                break;
+            XTranslateCoordinates(display, target, under, x, y, &x, &y, &unusedChild);
+            target = under;
+        }
+        int rootX = 0, rootY = 0;
+        ::Window unusedChild{};
+        XTranslateCoordinates(display, target, root, x, y, &rootX, &rootY, &unusedChild);
+
+        for (const auto type : {ButtonPress, ButtonRelease})
+        {
+            XEvent event{};
+            auto& button = event.xbutton;
+            button.type = type;
+            button.display = display;
+            button.window = target;
+            button.root = root;
+            button.time = CurrentTime;
+            button.x = x;
+            button.y = y;
+            button.x_root = rootX;
+            button.y_root = rootY;
+            button.state = type == ButtonRelease ? Button1Mask : 0;
+            button.button = Button1;
+            button.same_screen = True;
+            XSendEvent(display, target, True,
+                       type == ButtonPress ? ButtonPressMask : ButtonReleaseMask, &event);
+        }
+    }
+    if (children != nullptr)
+        XFree(children);
+    XCloseDisplay(display);
+}
 #endif
+
+// What the host hears of one parameter: its changes and the gestures around them.
+struct ParameterRecorder : juce::AudioProcessorParameter::Listener
+{
+    void parameterValueChanged(int, float value) override
+    {
+        events.add("value " + juce::String(value));
+    }
+    void parameterGestureChanged(int, bool starting) override
+    {
+        events.add(starting ? "begin" : "end");
+    }
+
+    juce::StringArray events;
+};
 
 // Runs the host's message loop, which also serves the plug-in's run-loop events, until the
 // condition holds or five seconds have passed.
@@ -120,3 +186,30 @@ TEST_F(HostedEditor, ShowsAndClosesCleanly)
     }
     EXPECT_EQ(plugin->getActiveEditor(), nullptr);
 }
+
+#if JUCE_LINUX
+// Hosts writing automation in touch or latch mode record only changes inside a gesture.
+TEST_F(HostedEditor, FootswitchClickReachesTheHostAsOneGesture)
+{
+    auto* bypass = plugin->getParameters()[3];
+    ParameterRecorder recorder;
+    bypass->addListener(&recorder);
+    std::unique_ptr<juce::AudioProcessorEditor> window(plugin->createEditorIfNeeded());
+    ASSERT_NE(window, nullptr);
+    window->addToDesktop(0);
+    window->setVisible(true);
+    ASSERT_TRUE(runMessageLoopUntil([&] { return isGreen(pluginPixel(*window, 40, 280)); }));
+
+    for (const auto after : {1.0f, 0.0f})
+    {
+        recorder.events.clear();
+        clickPlugin(*window, 165, 277); // the middle of the footswitch
+        runMessageLoopUntil([&] { return recorder.events.contains("end"); });
+        EXPECT_EQ(recorder.events.joinIntoString(", "),
+                  "begin, value " + juce::String(after) + ", end");
+        EXPECT_EQ(bypass->getValue(), after);
+    }
+    window.reset();
+    bypass->removeListener(&recorder);
+}
+#endif

@@ -1,5 +1,6 @@
 #include "LoopbackHttpServer.h"
 
+#include <csignal>
 #include <limits>
 
 namespace
@@ -28,10 +29,28 @@ juce::String reasonFor(int status)
 {
     return status == 200 ? "OK" : status == 302 ? "Found" : status == 404 ? "Not Found" : "Status";
 }
+
+// False once the client has hung up.
+bool sendAll(juce::StreamingSocket& connection, const void* data, size_t size)
+{
+    for (size_t sent = 0; sent < size;)
+    {
+        const auto written = connection.write(static_cast<const char*>(data) + sent,
+                                              (int)juce::jmin(size - sent, (size_t)(1 << 20)));
+        if (written <= 0)
+            return false;
+        sent += (size_t)written;
+    }
+    return true;
+}
 } // namespace
 
 LoopbackHttpServer::LoopbackHttpServer()
 {
+#if !JUCE_WINDOWS
+    // A client that hangs up in the middle of a long reply must not end the test process.
+    std::signal(SIGPIPE, SIG_IGN);
+#endif
     listener.createListener(0, "127.0.0.1");
     thread = std::thread([this] { serve(); });
 }
@@ -58,8 +77,27 @@ void LoopbackHttpServer::setReply(int status, const juce::String& body,
     const std::scoped_lock guard(lock);
     silent = false;
     replyStatus = status;
-    replyBody = body;
+    replyBody = juce::MemoryBlock(body.toRawUTF8(), body.getNumBytesAsUTF8());
     replyHeaders = extraHeaders;
+    nextReplyPiece = nullptr;
+}
+
+void LoopbackHttpServer::setReply(const juce::MemoryBlock& body)
+{
+    setReply(200, {});
+    const std::scoped_lock guard(lock);
+    replyBody = body;
+}
+
+void LoopbackHttpServer::setStreamedReply(juce::int64 declaredLength,
+                                          std::function<juce::MemoryBlock(int)> nextPiece,
+                                          int pauseMs)
+{
+    setReply(200, {});
+    const std::scoped_lock guard(lock);
+    declaredReplyLength = declaredLength;
+    nextReplyPiece = std::move(nextPiece);
+    replyPauseMs = pauseMs;
 }
 
 void LoopbackHttpServer::setSilent()
@@ -144,14 +182,33 @@ void LoopbackHttpServer::answer(std::unique_ptr<juce::StreamingSocket> connectio
     }
     changed.wait(guard, [this] { return !held || stopping; });
 
-    const auto body = replyBody.toStdString();
-    const auto reply =
-        "HTTP/1.1 " + juce::String(replyStatus) + " " + reasonFor(replyStatus) +
-        "\r\nContent-Type: application/json\r\nContent-Length: " + juce::String((int)body.size()) +
-        "\r\nConnection: close\r\n" + replyHeaders + "\r\n" + body;
+    const auto body = replyBody;
+    const auto nextPiece = nextReplyPiece;
+    const auto length = nextPiece ? declaredReplyLength : (juce::int64)body.getSize();
+    const auto pauseMs = replyPauseMs;
+    auto head = "HTTP/1.1 " + juce::String(replyStatus) + " " + reasonFor(replyStatus) +
+                "\r\nContent-Type: application/json\r\n";
+    if (length >= 0)
+        head << "Content-Length: " << length << "\r\n";
+    head << "Connection: close\r\n" << replyHeaders << "\r\n";
     guard.unlock();
-    connection->write(reply.toRawUTF8(), (int)reply.getNumBytesAsUTF8());
-    awaitClientClosing(*connection, 5000);
+
+    if (!sendAll(*connection, head.toRawUTF8(), head.getNumBytesAsUTF8()))
+        return;
+    if (!nextPiece)
+    {
+        if (sendAll(*connection, body.getData(), body.getSize()))
+            awaitClientClosing(*connection, 5000);
+        return;
+    }
+    for (int index = 0; !isStopping(); ++index)
+    {
+        const auto piece = nextPiece(index);
+        if (piece.isEmpty() || !sendAll(*connection, piece.getData(), piece.getSize()))
+            return;
+        if (pauseMs > 0)
+            juce::Thread::sleep(pauseMs);
+    }
 }
 
 void LoopbackHttpServer::awaitClientClosing(juce::StreamingSocket& connection, int timeoutMs)

@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -24,6 +25,13 @@ public:
 
     // extraHeaders: further header lines, each ending in "\r\n".
     void setReply(int status, const juce::String& body, const juce::String& extraHeaders = {});
+    // Any bytes as the body of a 200 reply.
+    void setReply(const juce::MemoryBlock& body);
+    // A 200 reply whose body is sent piece by piece, nextPiece(0), nextPiece(1), ... until it
+    // gives an empty block or the client hangs up, with pauseMs between pieces. Without a
+    // declared length (-1) the body ends when the server closes the connection.
+    void setStreamedReply(juce::int64 declaredLength,
+                          std::function<juce::MemoryBlock(int index)> nextPiece, int pauseMs);
     // Connections stay open and unanswered until the client gives up or the server stops.
     void setSilent();
     // While held, requests are recorded but not yet answered.
@@ -53,8 +61,11 @@ private:
     mutable std::condition_variable changed;
     bool stopping = false, silent = false, held = false;
     int replyStatus = 200;
-    juce::String replyBody = "{\"last_version\": 1}";
+    juce::MemoryBlock replyBody{"{\"last_version\": 1}", 19};
     juce::String replyHeaders;
+    std::function<juce::MemoryBlock(int)> nextReplyPiece;
+    juce::int64 declaredReplyLength = -1;
+    int replyPauseMs = 0;
     std::vector<juce::String> requests;
     size_t connectionCount = 0, closedCount = 0;
 };

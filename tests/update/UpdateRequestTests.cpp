@@ -163,3 +163,140 @@ TEST(UpdateRequest, CancelMakesARunningRequestGiveUpAtOnce)
     // Far within the 30 s time-out: the cancel, not the time-out, ended it.
     EXPECT_LT((int)(juce::Time::getMillisecondCounter() - start), 5000);
 }
+
+namespace
+{
+template <size_t size> juce::MemoryBlock bytes(const char (&text)[size])
+{
+    return {text, size - 1};
+}
+
+juce::MemoryBlock repeated(const char* text, int times)
+{
+    juce::MemoryOutputStream out;
+    for (int i = 0; i < times; ++i)
+        out << text;
+    return out.getMemoryBlock();
+}
+
+// {"last_version": 2} after as many spaces as make the body this long.
+juce::MemoryBlock paddedReply(int size)
+{
+    auto body = repeated(" ", size - 19);
+    body.append(R"({"last_version": 2})", 19);
+    return body;
+}
+
+// {"last_version": 2} one byte at a time, without a declared length.
+void trickle(LoopbackHttpServer& server, int pauseMs)
+{
+    server.setStreamedReply(
+        -1,
+        [](int index)
+        {
+            const juce::String reply = R"({"last_version": 2})";
+            return index < reply.length() ? juce::MemoryBlock(reply.toRawUTF8() + index, 1)
+                                          : juce::MemoryBlock();
+        },
+        pauseMs);
+}
+
+// The check on a thread with the 1 MB stack that Windows gives a thread by default.
+int checkOnSmallStack(const UpdateSettings& settings)
+{
+    struct Checker : juce::Thread
+    {
+        explicit Checker(const UpdateSettings& s)
+            : juce::Thread("update check", 1 << 20), settings(s)
+        {
+        }
+        void run() override { result = checkForUpdate(settings); }
+        const UpdateSettings settings;
+        std::atomic<int> result{0};
+    } checker(settings);
+    checker.startThread();
+    checker.waitForThreadToExit(-1);
+    return checker.result;
+}
+} // namespace
+
+TEST(UpdateRequest, HostileRepliesFailWithinTheTimeOut)
+{
+    const auto timeoutMs = 1000;
+    const auto megabytes100 = (juce::int64)100 << 20;
+    const auto endlessPieces = [](int index)
+    { return index < 1600 ? repeated(" ", 64 << 10) : juce::MemoryBlock(); };
+    struct Case
+    {
+        const char* name;
+        std::function<void(LoopbackHttpServer&)> serve;
+    };
+    const Case cases[] = {
+        {"2 MB of [", [](auto& s) { s.setReply(repeated("[", 2 << 20)); }},
+        {"100 000 nested objects",
+         [](auto& s)
+         {
+             s.setStreamedReply(
+                 -1,
+                 [](int index)
+                 {
+                     return index == 0   ? repeated("{\"a\":", 100000)
+                            : index == 1 ? repeated("}", 100000)
+                                         : juce::MemoryBlock();
+                 },
+                 0);
+         }},
+        // Within the size limit, but deep enough to overflow a 1 MB stack in the parser.
+        {"60 000 [", [](auto& s) { s.setReply(repeated("[", 60000)); }},
+        {"30 000 [ as overlong UTF-8", [](auto& s) { s.setReply(repeated("\xc1\x9b", 30000)); }},
+        {"100 MB declared", [&](auto& s) { s.setStreamedReply(megabytes100, endlessPieces, 0); }},
+        {"100 MB undeclared", [&](auto& s) { s.setStreamedReply(-1, endlessPieces, 0); }},
+        {"one byte a second", [](auto& s) { trickle(s, 1000); }},
+        {"not UTF-8",
+         [](auto& s) { s.setReply(bytes("{\"last_version\": 2, \"n\": \"\xff\xfe\"}")); }},
+        {"a NUL", [](auto& s) { s.setReply(bytes("{\"last_version\": 2}\0{")); }},
+    };
+    {
+        // Served so, but briskly, the reply is read: the cases below fail for what they send.
+        LoopbackHttpServer server;
+        trickle(server, 10);
+        EXPECT_EQ(checkOnSmallStack({server.getRoot(), testAccessKey, timeoutMs}), 2);
+    }
+    for (const auto& c : cases)
+    {
+        LoopbackHttpServer server;
+        c.serve(server);
+        const auto start = juce::Time::getMillisecondCounter();
+        EXPECT_EQ(checkOnSmallStack({server.getRoot(), testAccessKey, timeoutMs}),
+                  failedUpdateCheck)
+            << c.name;
+        // The HTTP client counts its time-out in whole seconds; allow it one more.
+        EXPECT_LT((int)(juce::Time::getMillisecondCounter() - start), timeoutMs + 2000) << c.name;
+    }
+}
+
+TEST(UpdateRequest, ReadsRepliesOfUpToEightLevelsAndUpTo64KiB)
+{
+    struct Case
+    {
+        const char* name;
+        juce::MemoryBlock body;
+        int latest;
+    };
+    const Case cases[] = {
+        {"8 levels", bytes(R"({"last_version": 2, "notes": [[[{"a": [1, {"b": []}]}]]]})"), 2},
+        {"9 levels", bytes(R"({"last_version": 2, "notes": [[[{"a": [1, {"b": [[]]}]}]]]})"),
+         failedUpdateCheck},
+        // Brackets in strings are text, whichever quote the parser accepts.
+        {"brackets in strings",
+         bytes(R"({"last_version": 2, "notes": "[[[[[[[[[[", "more": ['"{{{{{{{{{{{{']})"), 2},
+        {"64 KiB", paddedReply(64 << 10), 2},
+        {"64 KiB and a byte", paddedReply((64 << 10) + 1), failedUpdateCheck},
+    };
+    LoopbackHttpServer server;
+    for (const auto& c : cases)
+    {
+        server.setReply(c.body);
+        EXPECT_EQ(checkOnSmallStack({server.getRoot(), testAccessKey, 2000}), c.latest) << c.name;
+    }
+}
