@@ -8,4 +8,5 @@ scripts/build.sh build -DGRINDLE_BUILD_TESTS=ON
 
 # Editor tests need a display; Xvfb gives every test one.
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure
+scripts/test-windows.sh build-windows build
 scripts/fuzz.sh 60
