@@ -23,8 +23,9 @@ def dotted(most, least):
 
 def main():
     data = open(sys.argv[1], "rb").read()
-    fixed = data.find(struct.pack("<I", 0xFEEF04BD))
-    if fixed < 0:
+    info = data.find("VS_VERSION_INFO".encode("utf-16-le"))
+    fixed = data.find(struct.pack("<I", 0xFEEF04BD), info)
+    if info < 0 or fixed < 0:
         print("no version resource")
         return 1
     file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<4I", data, fixed + 8)
@@ -34,7 +35,8 @@ def main():
     print(f"file version {dotted(file_ms, file_ls)}, product version "
           f"{dotted(product_ms, product_ls)}, US English/1252 {language}, "
           + ", ".join(f"{key} {value!r}" for key, value in found.items()))
-    right = found == WANTED and language and dotted(file_ms, file_ls) == "1.0.0.0"
+    right = (found == WANTED and language and dotted(file_ms, file_ls) == "1.0.0.0"
+             and dotted(product_ms, product_ls) == "1.0.0.0")
     return 0 if right else 1
 
 

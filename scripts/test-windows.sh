@@ -87,13 +87,18 @@ xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
     for _ in $(seq 120); do grep -q "open" "$4" && break; sleep 0.5; done
     sleep 4
     import -window root -crop 330x360+0+0 +repage "$5"
-    wait "$editor"' \
+    wait "$editor"
+    status=$?
+    # The desktop process of Wine ends before the display does.
+    /usr/lib/wine/wineserver -k
+    exit $status' \
     editor "$wine" "$editor_exe" "$windows/The Grindle.vst3" "$editor_log" "$work/editor-windows.png" ||
     fail "the editor did not open and close: $(cat "$editor_log")"
-cat "$editor_log" | sed 's/^/  /'
+sed 's/^/  /' "$editor_log"
 grep -q "open, 330 x 360" "$editor_log" || fail "the editor did not open at 330 x 360"
 grep -q "closed" "$editor_log" || fail "the editor did not close"
-# The same drawing code as the Linux screenshot; only font rasterising may differ a little.
+# The same drawing code as the Linux screenshot: only the rasterising of text differs a little
+# (0.05 when last measured).
 /usr/bin/python3 - "$work/editor-windows.png" docs/editor.png <<'EOF' || fail "the editor drew something else"
 import sys
 import numpy as np
@@ -101,7 +106,7 @@ from PIL import Image
 windows, linux = (np.asarray(Image.open(p).convert("RGB"), dtype=np.int16) for p in sys.argv[1:])
 difference = np.abs(windows - linux).mean()
 print(f"  mean difference from docs/editor.png: {difference:.2f} of 255")
-sys.exit(0 if windows.shape == linux.shape and difference < 4 else 1)
+sys.exit(0 if windows.shape == linux.shape and difference < 1 else 1)
 EOF
 
 echo "== The installer under Wine"

@@ -10,4 +10,5 @@ scripts/build.sh build -DGRINDLE_BUILD_TESTS=ON
 # minutes and are left to `ctest -L long`.
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build --output-on-failure -LE long
 scripts/test-formats.sh build
+scripts/test-windows.sh build-windows build
 scripts/fuzz.sh 60
