@@ -235,7 +235,7 @@ def write(evaluation, histories, plugin, report_dir, report_path, smoke):
             last = history[-1]
             best = min(h["val_max"] for h in history)
             lines.append(f"- {name}: {last['minutes']:.1f} min of training, best held-out worst-setting "
-                         f"ESR {100 * best:.3f} % (quick check on one-second pieces).")
+                         f"ESR {100 * best:.3f} % (quick check on half-second pieces).")
     notes = os.path.join(os.path.dirname(os.path.abspath(__file__)), "report_notes.md")
     if not smoke and os.path.exists(notes):
         with open(notes) as f:
