@@ -27,12 +27,18 @@ def tone_resistances(tone):
     return max(upper, POT_END), max(TONE_POT - upper, POT_END)
 
 
-OPAMP = """
+# 4558-class op-amp: a transconductance limited to OPAMP_CURRENT into an RC
+OPAMP_CURRENT = 1e-3
+OPAMP_SLOPE = 18.85  # per volt: 18.85 mS small-signal, with 1 nF a 3 MHz gain-bandwidth
+OPAMP_C = 1e-9
+OPAMP_R = 5.305e6  # 100 dB open-loop gain
+
+OPAMP = f"""
 * 4558-class op-amp: 3 MHz GBW, 1 V/us slew, 100 dB, output held inside the rails
 .subckt oa4558 p n out vb
-B1 vb i1 I=1m*tanh(18.85*(v(p)-v(n)))
-C1 i1 vb 1n
-R1 i1 vb 5.305meg
+B1 vb i1 I={OPAMP_CURRENT:g}*tanh({OPAMP_SLOPE:g}*(v(p)-v(n)))
+C1 i1 vb {OPAMP_C:g}
+R1 i1 vb {OPAMP_R:g}
 B2 out 0 V=min(max(v(i1),0.7),8.3)
 .ends
 """

@@ -5,39 +5,19 @@ sequences, as the plug-in runs them at 44100 Hz.
 """
 
 import json
-import os
 
 import numpy as np
 
-import blob
-import fastgru
 import losses
-from networks import StageNetwork
+from loaded import Loaded
 from stages import DRIVE, TONE
 
 SINE_SETTINGS = [(0.0, 0.5), (0.5, 0.5), (1.0, 0.5), (1.0, 1.0)]
+REST_SAMPLES = 44100  # the networks settle within a second of silence
 
 
 def sine_settings(sizes):
     return SINE_SETTINGS if len(sizes.pedal_grid) > 1 else sizes.pedal_grid
-
-
-class Loaded:
-    """A network read back from its blob, stepped by the NumPy GRU (the same
-    arithmetic as PyTorch's, much faster on long sequences)."""
-
-    def __init__(self, network, blob_dir):
-        values = blob.read(os.path.join(blob_dir, network.blob_name), network.hidden)
-        self.params = fastgru.Params(StageNetwork.from_blob(values, network.hidden))
-
-    def run(self, audio, conditioning):
-        """audio: (batch, time); conditioning: (batch,). Zero initial state."""
-        audio = np.asarray(audio, np.float32)
-        x = np.empty((audio.shape[1], audio.shape[0], 2), np.float32)
-        x[:, :, 0] = audio.T
-        x[:, :, 1] = np.asarray(conditioning, np.float32)[None, :]
-        h = np.zeros((audio.shape[0], self.params.hidden), np.float32)
-        return fastgru.forward(self.params, x, h)[0].T
 
 
 def chain(drive, tone, audio, settings):
@@ -60,17 +40,19 @@ def run(store, blob_dir, out_path, log):
     sizes = store.sizes
     drive, tone = Loaded(DRIVE, blob_dir), Loaded(TONE, blob_dir)
     x_val, _ = store.corpus("val")
-    result = {"drive": {}, "tone": {}, "pedal": {}, "sine": {}}
+    result = {"drive": {}, "tone": {}, "pedal": {}, "rest": {}, "sine": {}}
     outs = drive.run(np.repeat(x_val[None], len(sizes.drive_grid), 0), np.array(sizes.drive_grid))
     for g, y in zip(sizes.drive_grid, outs):
         result["drive"][f"{g:.2f}"] = losses.esr(y, store.clip("val", g))
-    inputs = np.stack([store.tone_input("val", i) for i in range(len(sizes.tone_grid))])
+    inputs = np.stack([store.tone_input(i) for i in range(len(sizes.tone_grid))])
     outs = tone.run(inputs, 1.0 - np.array(sizes.tone_grid))
     for t, y in zip(sizes.tone_grid, outs):
-        result["tone"][f"{t:.2f}"] = losses.esr(y, store.tone("val", t))
+        result["tone"][f"{t:.2f}"] = losses.esr(y, store.tone(t))
     outs = chain(drive, tone, store.pedal_input(), sizes.pedal_grid)
     for (g, t), y in zip(sizes.pedal_grid, outs):
         result["pedal"][f"{g:.2f},{t:.2f}"] = losses.esr(y, store.pedal(g, t))
+    outs = chain(drive, tone, np.zeros(REST_SAMPLES, np.float32), sizes.pedal_grid)
+    result["rest"] = {f"{g:.2f},{t:.2f}": float(y[-1]) for (g, t), y in zip(sizes.pedal_grid, outs)}
     settings = sine_settings(sizes)
     outs = chain(drive, tone, store.sine_input(), settings)
     for (g, t), y in zip(settings, outs):

@@ -1,8 +1,18 @@
 """Error-to-signal ratio after first-order pre-emphasis, plus a DC term."""
 
 import numpy as np
+import torch
+from scipy.signal import firwin
+
+from circuit import SAMPLE_RATE
 
 PRE_EMPHASIS = 0.85
+# Where the tone stage's response moves fastest with the knob and the
+# network's error used to sit.
+BAND = (2000.0, 8000.0)
+BAND_WEIGHT = 1.0
+_BAND_FILTER = torch.tensor(firwin(63, BAND, pass_zero=False, fs=SAMPLE_RATE),
+                            dtype=torch.float32)[None, None, :]
 
 
 def _emphasise(y):
@@ -25,6 +35,18 @@ def balanced_training_loss(prediction, target, floor=1e-5):
     energy = (_emphasise(target) ** 2).mean(0) + floor
     dc = (target - prediction).mean(0)
     return ((e * e).mean(0) / energy).mean() + (dc * dc / ((target * target).mean(0) + floor)).mean()
+
+
+def _band(y):
+    """(T, B) through the band-pass, valid part only."""
+    return torch.nn.functional.conv1d(y.T[:, None, :], _BAND_FILTER)[:, 0, :].T
+
+
+def band_weighted_loss(prediction, target, floor=1e-5):
+    """balanced_training_loss plus the same ratio within the band, per sequence."""
+    e = _band(target - prediction)
+    energy = (_band(target) ** 2).mean(0) + floor
+    return balanced_training_loss(prediction, target, floor) + BAND_WEIGHT * ((e * e).mean(0) / energy).mean()
 
 
 def esr(prediction, target):

@@ -37,13 +37,17 @@ class StageNetwork(torch.nn.Module):
             return np.concatenate([p.reshape(-1).numpy() for p in parts]).astype("<f4")
 
     @classmethod
-    def from_blob(cls, values, hidden):
-        net = cls(hidden)
+    def from_blob(cls, values, hidden, input_scale=(1.0, 1.0), input_offset=(0.0, 0.0)):
+        """With an input map, unfolds it from the input weights: the network
+        then trains as one that was trained with that map all along."""
+        net = cls(hidden, input_scale, input_offset)
         f = blob.fields(values, hidden)
+        w_ih = f["w_ih"].astype(np.float64) / np.asarray(input_scale)
+        b_ih = f["b_ih"].astype(np.float64) - w_ih @ np.asarray(input_offset)
         with torch.no_grad():
-            net.gru.weight_ih_l0.copy_(torch.from_numpy(f["w_ih"].copy()))
+            net.gru.weight_ih_l0.copy_(torch.from_numpy(w_ih.astype(np.float32)))
             net.gru.weight_hh_l0.copy_(torch.from_numpy(f["w_hh"].copy()))
-            net.gru.bias_ih_l0.copy_(torch.from_numpy(f["b_ih"].copy()))
+            net.gru.bias_ih_l0.copy_(torch.from_numpy(b_ih.astype(np.float32)))
             net.gru.bias_hh_l0.copy_(torch.from_numpy(f["b_hh"].copy()))
             net.out.weight.copy_(torch.from_numpy(f["w_out"].reshape(1, hidden).copy()))
             net.out.bias.copy_(torch.from_numpy(f["b_out"].copy()))

@@ -18,15 +18,22 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
+import numpy as np  # noqa: E402
+
+import blob  # noqa: E402
 import evaluate  # noqa: E402
 import renders  # noqa: E402
 import report  # noqa: E402
 import stages  # noqa: E402
+import tone_filter  # noqa: E402
+from drive_blob_clip import DriveBlobClip  # noqa: E402
+from networks import StageNetwork  # noqa: E402
 from trainer import Trainer  # noqa: E402
 
 REPO = os.path.dirname(os.path.dirname(HERE))
 
-STAGES = ["render-drive", "render-tone", "render-pedal", "train", "export", "evaluate", "report"]
+STAGES = ["render-drive", "check-tone", "render-pedal", "train", "export", "evaluate", "report"]
+FINE_TUNING_RATES = (3e-4, 1e-5)
 
 
 def torch_threads():
@@ -52,6 +59,12 @@ def parse():
     parser.add_argument("--batch", type=int, default=None, help="sequences per draw (default 64)")
     parser.add_argument("--with-renders", action="store_true",
                         help="start training while another process still renders")
+    parser.add_argument("--from-blobs", action="store_true",
+                        help="without a checkpoint, start from the networks in resources/ "
+                             "at a tenth of the learning rate")
+    parser.add_argument("--tone-input", choices=["circuit", "drive-blob"], default="circuit",
+                        help="what the tone network learns from: the clipping stage's renders, "
+                             "or the shipped drive network's output (needs no renders)")
     parser.add_argument("--grindle-render", default=None,
                         help="path of the grindle-render binary for the whole-chain report")
     parser.add_argument("--render-template", default=report.RENDER_TEMPLATE,
@@ -63,7 +76,15 @@ def train(network, stage, store, args, blob_dir, reference_dir):
     minutes = args.minutes or (0.3 if args.smoke else 90.0)
     batch = args.batch or (8 if args.smoke else 64)
     exporter = stages.Exporter(network, store, blob_dir, reference_dir, log)
-    trainer = Trainer(stage, args.workdir, minutes, batch, log, exporter)
+    start, rates = None, (3e-3, 1e-4)
+    if args.from_blobs:
+        values = blob.read(os.path.join(REPO, "resources", network.blob_name), network.hidden)
+        start = StageNetwork.from_blob(values, network.hidden, stage.input_scale, stage.input_offset)
+        if not np.allclose(start.to_blob(), values, rtol=1e-5, atol=1e-7):
+            raise RuntimeError(f"{network.blob_name}: unfolding the input map does not round-trip")
+        rates = FINE_TUNING_RATES
+    trainer = Trainer(stage, args.workdir, minutes, batch, log, exporter, start=start,
+                      learning_rates=rates)
     trainer.run(validate_every=5.0 if args.smoke else 150.0)
     if trainer.state["exported"] is None:
         raise RuntimeError(f"{network.name}: nothing was exported")
@@ -72,14 +93,23 @@ def train(network, stage, store, args, blob_dir, reference_dir):
 def train_both(args):
     """Each trainer is single-threaded: on two cores both networks train at once."""
     command = [sys.executable, os.path.abspath(__file__), "--workdir", args.workdir]
-    if args.smoke:
-        command.append("--smoke")
+    command += ["--tone-input", args.tone_input]
+    for flag in ("smoke", "from_blobs"):
+        if getattr(args, flag):
+            command.append("--" + flag.replace("_", "-"))
     for option in ("minutes", "batch"):
         if getattr(args, option) is not None:
             command += [f"--{option}", str(getattr(args, option))]
     runs = [subprocess.Popen(command + ["--stage", stage]) for stage in ("train-drive", "train-tone")]
     if any(run.wait() != 0 for run in runs):
         raise RuntimeError("training failed")
+
+
+def tone_stage(store, args):
+    clip = None
+    if args.tone_input == "drive-blob":
+        clip = DriveBlobClip(store, os.path.join(REPO, "resources"))
+    return stages.tone_stage(store, args.with_renders, clip)
 
 
 def export_best(network, stage, store, args, blob_dir, reference_dir):
@@ -120,8 +150,8 @@ def main():
         log(f"stage {stage}")
         if stage == "render-drive":
             store.all_drive()
-        elif stage == "render-tone":
-            store.all_tone()
+        elif stage == "check-tone":
+            tone_filter.check_against_spice(store.clip("val", sizes.drive_grid[-1]), log)
         elif stage == "render-pedal":
             store.all_pedal(evaluate.sine_settings(sizes))
         elif stage == "train":
@@ -130,11 +160,10 @@ def main():
             train(stages.DRIVE, stages.drive_stage(store, args.with_renders), store, args,
                   blob_dir, reference_dir)
         elif stage == "train-tone":
-            train(stages.TONE, stages.tone_stage(store, args.with_renders), store, args,
-                  blob_dir, reference_dir)
+            train(stages.TONE, tone_stage(store, args), store, args, blob_dir, reference_dir)
         elif stage == "export":
             export_best(stages.DRIVE, stages.drive_stage(store), store, args, blob_dir, reference_dir)
-            export_best(stages.TONE, stages.tone_stage(store), store, args, blob_dir, reference_dir)
+            export_best(stages.TONE, tone_stage(store, args), store, args, blob_dir, reference_dir)
         elif stage == "evaluate":
             evaluate.run(store, blob_dir, os.path.join(args.workdir, "evaluation.json"), log)
         elif stage == "report":

@@ -8,9 +8,10 @@ import numpy as np
 import circuit
 import corpus
 import spice
+import tone_filter
 
 DRIVE_GRID = [round(0.1 * i, 2) for i in range(11)]
-TONE_GRID = [round(0.1 * i, 2) for i in range(11)]
+TONE_GRID = [round(0.05 * i, 2) for i in range(21)]
 PEDAL_GAINS = [0.0, 0.25, 0.5, 0.75, 1.0]
 PEDAL_TONES = [0.0, 0.25, 0.5, 0.75, 1.0]
 
@@ -30,12 +31,9 @@ class Sizes:
         # Each Drive setting is rendered on its own stretch of the training
         # corpus; together the stretches cover all of it.
         self.train_window_seconds = None if smoke else 14.0
-        self.tone_seconds = None if smoke else 7.0  # the tone stage is close to linear
         self.pedal_seconds = 1.0 if smoke else 3.5
         self.drive_grid = [0.0, 1.0] if smoke else DRIVE_GRID
         self.tone_grid = [0.0, 1.0] if smoke else TONE_GRID
-        # Training-only Tone settings where the response changes fastest with the knob.
-        self.tone_train_extra = [] if smoke else [0.01, 0.03, 0.05, 0.95, 0.97, 0.99]
         self.pedal_grid = [(1.0, 0.5)] if smoke else [
             (g, t) for g in PEDAL_GAINS for t in PEDAL_TONES]
 
@@ -108,65 +106,39 @@ class Renders:
     def has_clip(self, split, gain):
         return os.path.exists(self._path(f"clip_{split}_{gain:.2f}"))
 
-    def tone_input(self, split, index):
-        """Clipping-stage output, its Drive setting changing along the way, so
-        that every Tone setting sees every kind of drive signal: in training a
-        piece of each Drive render in turn, held out one passage after another."""
+    def tone_input(self, index, clip=None):
+        """Held-out input of the tone stage for the index-th Tone setting: the
+        clipping stage's output (or clip(split, gain)'s), its Drive setting
+        changing from passage to passage, so that every Tone setting sees
+        every kind of drive signal."""
+        clip = clip or self.clip
         grid = self.sizes.drive_grid
-        if split == "train":
-            n = len(grid)
-            total = min(len(self.clip(split, g)) for g in grid)
-            if self.sizes.tone_seconds:
-                total = min(total, int(self.sizes.tone_seconds * circuit.SAMPLE_RATE))
-            piece = total // n
-            signal = np.concatenate([self.clip(split, grid[(j + index) % n])[j * piece:(j + 1) * piece]
-                                     for j in range(n)])
-        else:
-            _, bounds = self.corpus(split)
-            signal = np.concatenate([self.clip(split, grid[(3 * j + index) % len(grid)])[a:b]
-                                     for j, (a, b) in enumerate(zip(bounds[:-1], bounds[1:]))])
-        if self.sizes.tone_seconds:
-            signal = signal[: int(self.sizes.tone_seconds * circuit.SAMPLE_RATE)]
-        return signal
+        _, bounds = self.corpus("val")
+        return np.concatenate([clip("val", grid[(3 * j + index) % len(grid)])[a:b]
+                               for j, (a, b) in enumerate(zip(bounds[:-1], bounds[1:]))])
 
-    def has_tone(self, split, tone):
-        return os.path.exists(self._path(f"tone_{split}_{tone:.2f}"))
-
-    def tone_settings(self, split):
-        extra = self.sizes.tone_train_extra if split == "train" else []
-        return self.sizes.tone_grid + extra
-
-    def tone_index(self, tone):
-        """Which Drive render opens the setting's input: the grid position, and
-        for training-only settings a number fixed by the value itself, so that
-        cached renders stay paired with their input whatever the list holds."""
-        grid = self.sizes.tone_grid
-        return grid.index(tone) if tone in grid else int(round(tone * 100))
-
-    def tone(self, split, tone):
-        index = self.tone_index(tone)
-
-        def make():
-            self.log(f"rendering tone stage, {split}, tone {tone:.2f}")
-            x = self.tone_input(split, index)
-            return spice.transient(partial(circuit.tone_netlist, tone=tone), x, "sig")
-
-        return _cached(self._path(f"tone_{split}_{tone:.2f}"), make)
+    def tone(self, tone, clip=None):
+        """Held-out output of the tone stage at this Tone, from its exact model."""
+        x = self.tone_input(self.sizes.tone_grid.index(tone), clip)
+        return tone_filter.apply(x, tone).astype(np.float32)
 
     def pedal_input(self):
         x, _ = self.corpus("val")
         return x[: int(self.sizes.pedal_seconds * circuit.SAMPLE_RATE)]
 
     def _through_pedal(self, name, what, signal, gain, tone):
+        """The whole pedal: the clipping stage in ngspice, then the tone
+        stage's exact model (an ideal op-amp output feeds it, so the stages
+        do not load each other)."""
         def make():
-            self.log(f"rendering {what} through the whole pedal, gain {gain:.2f}, tone {tone:.2f}")
-            return spice.transient(
-                partial(circuit.pedal_netlist, gain=gain, tone=tone), signal(), "src")
+            self.log(f"rendering {what} through the clipping stage, gain {gain:.2f}")
+            return spice.transient(partial(circuit.clipping_netlist, gain=gain), signal(), "src")
 
-        return _cached(self._path(f"{name}_{gain:.2f}_{tone:.2f}"), make)
+        clipped = _cached(self._path(f"{name}_{gain:.2f}"), make)
+        return tone_filter.apply(clipped, tone).astype(np.float32)
 
     def pedal(self, gain, tone):
-        return self._through_pedal("pedal", "held-out audio", self.pedal_input, gain, tone)
+        return self._through_pedal("pedalclip", "held-out audio", self.pedal_input, gain, tone)
 
     def sine_input(self):
         """1 kHz at 0.3 V peak, long enough to settle before the analysed part."""
@@ -174,7 +146,7 @@ class Renders:
         return (0.3 * np.sin(2 * np.pi * 1000.0 * t)).astype(np.float32)
 
     def sine_pedal(self, gain, tone):
-        return self._through_pedal("sine", "a 1 kHz sine", self.sine_input, gain, tone)
+        return self._through_pedal("sineclip", "a 1 kHz sine", self.sine_input, gain, tone)
 
     def all_drive(self):
         grid = self.sizes.drive_grid
@@ -184,12 +156,6 @@ class Renders:
             self.clip("train", g)
         for g in _coarse_to_fine(grid):
             self.clip("loud", g)
-
-    def all_tone(self):
-        for t in self.sizes.tone_grid:
-            self.tone("val", t)
-        for t in _coarse_to_fine(self.sizes.tone_grid) + self.sizes.tone_train_extra:
-            self.tone("train", t)
 
     def all_pedal(self, sine_settings):
         for g, t in self.sizes.pedal_grid:

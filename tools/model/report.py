@@ -18,11 +18,13 @@ import soundfile  # noqa: E402
 from scipy.signal import resample_poly  # noqa: E402
 
 import losses  # noqa: E402
+import tone_filter  # noqa: E402
 from circuit import SAMPLE_RATE  # noqa: E402
 
 HOST_RATES = [44100, 48000, 96000]
 RENDER_TEMPLATE = "{binary} --set p0={gain} --set p1={tone} --set p2=1 --bits 32 {input} {output}"
-TARGETS = {"drive": 1.0, "tone": 0.1, "pedal": 2.0}  # per cent
+TARGETS = {"drive": 0.6, "tone": 0.5, "pedal": 1.5}  # per cent
+REST_TARGET = 1e-4  # volts at the output with silence in
 
 
 def _percent(values):
@@ -98,6 +100,14 @@ def _table(values, label, target):
     return "\n".join(rows)
 
 
+def _tone_response_table(tones):
+    freqs = [100, 1000, 2000, 4000, 8000]
+    rows = ["| Tone | " + " | ".join(f"{f} Hz" for f in freqs) + " |", "|---" * (len(freqs) + 1) + "|"]
+    for t in tones:
+        rows.append(f"| {t:.2f} | " + " | ".join(f"{v:.2f}" for v in tone_filter.response_db(t, freqs)) + " |")
+    return "\n".join(rows)
+
+
 def plugin_chain(binary, store, template=RENDER_TEMPLATE, log=print):
     """ESR of the plug-in's render tool against the circuit, per host rate."""
     x = store.pedal_input()
@@ -160,16 +170,23 @@ def write(evaluation, histories, plugin, report_dir, report_path, smoke):
         "## Tone network alone",
         "",
         "Input: the circuit's clipping-stage output (its Gain changing between passages);",
-        "reference: the tone and volume stage in ngspice at each Tone, Level at maximum.",
+        "reference: the exact linear model of the tone and volume stage at each Tone, Level at",
+        "maximum (`tone_filter.py`, checked against ngspice by `--stage check-tone`).",
         "",
         f"![tone]({rel}/tone_esr.png)",
         "",
         _table(tone, "Tone", TARGETS["tone"]),
         "",
+        "Gain of the tone and volume stage (dB, from its exact model) along the Tone knob,",
+        "the pot's track linear:",
+        "",
+        _tone_response_table(sorted(float(k) for k in tone)),
+        "",
         "## Both networks chained, in Python, at 44100 Hz",
         "",
         "Drive network, then tone network, as the plug-in runs them with the knobs held still and",
-        "Level at 1, against the whole pedal simulated in ngspice.",
+        "Level at 1, against the whole pedal: the clipping stage in ngspice, then the tone stage's",
+        "exact model.",
         "",
     ]
     if len(pedal) > 1:
@@ -183,13 +200,25 @@ def write(evaluation, histories, plugin, report_dir, report_path, smoke):
     if plugin:
         lines += ["Held-out audio resampled to the host rate, rendered by grindle-render, resampled back",
                   "to 44100 Hz and aligned (up to 16 samples) before comparing with the circuit.", "",
-                  "| Host rate | Gain, Tone | ESR (%) | within 2 % |", "|---|---|---|---|"]
+                  f"| Host rate | Gain, Tone | ESR (%) | within {TARGETS['pedal']} % |", "|---|---|---|---|"]
         for key, value in plugin.items():
             rate, setting = key.split("|")
-            lines.append(f"| {rate} | {setting} | {100 * value:.3f} | {'yes' if value <= 0.02 else 'no'} |")
+            within = "yes" if 100 * value <= TARGETS["pedal"] else "no"
+            lines.append(f"| {rate} | {setting} | {100 * value:.3f} | {within} |")
     else:
         lines += ["Not measured in this run: give `--stage report --grindle-render PATH` the built",
                   "render tool to fill in this section."]
+    rest = evaluation["rest"]
+    lines += [
+        "",
+        "## Silence in",
+        "",
+        "Output of both networks chained after a second of silence, from a zero state.",
+        "",
+        f"| Gain, Tone | output (V) | within {REST_TARGET:g} V |",
+        "|---|---|---|",
+    ]
+    lines += [f"| {k} | {v:+.6f} | {'yes' if abs(v) <= REST_TARGET else 'no'} |" for k, v in rest.items()]
     lines += [
         "",
         "## Spectra of a 1 kHz sine",
@@ -206,7 +235,7 @@ def write(evaluation, histories, plugin, report_dir, report_path, smoke):
             last = history[-1]
             best = min(h["val_max"] for h in history)
             lines.append(f"- {name}: {last['minutes']:.1f} min of training, best held-out worst-setting "
-                         f"ESR {100 * best:.3f} % (quick check on one-second pieces).")
+                         f"ESR {100 * best:.3f} % (quick check on half-second pieces).")
     notes = os.path.join(os.path.dirname(os.path.abspath(__file__)), "report_notes.md")
     if not smoke and os.path.exists(notes):
         with open(notes) as f:

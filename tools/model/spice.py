@@ -14,6 +14,9 @@ CHUNK_SECONDS = 3.0
 # output coupling (1 uF into 101 kOhm) is slower but carries almost nothing.
 RUN_IN_SECONDS = 0.25
 OPTIONS = ".options abstol=1e-10 interp\n"
+# For checks against exact models: the default relative tolerance leaves
+# errors of about 0.2 % of the signal in a stage with steep treble.
+TIGHT_OPTIONS = ".options abstol=1e-10 reltol=1e-6 vntol=1e-9 interp\n"
 
 
 def _run(netlist, workdir, output):
@@ -34,7 +37,7 @@ def _run(netlist, workdir, output):
     return np.loadtxt(table)
 
 
-def _transient_chunk(build, signal, input_node, rate):
+def _transient_chunk(build, signal, input_node, rate, options):
     """Simulates one stretch of audio and returns probe values on the sample grid."""
     with tempfile.TemporaryDirectory(prefix="spice") as workdir:
         times = np.arange(len(signal)) / rate
@@ -43,7 +46,7 @@ def _transient_chunk(build, signal, input_node, rate):
         step = 1.0 / rate
         stop = (len(signal) - 1) * step
         netlist += (
-            OPTIONS
+            options
             + f".tran {step:.12g} {stop:.12g} 0 {step / 4:.12g}\n"
             + ".control\nset wr_singlescale\noption numdgt=10\nrun\n"
             + f"wrdata out.txt {probe}\n.endc\n.end\n"
@@ -55,7 +58,8 @@ def _transient_chunk(build, signal, input_node, rate):
     return out[: len(signal)]
 
 
-def transient(build, signal, input_node, jobs=2, rate=SAMPLE_RATE, progress=None):
+def transient(build, signal, input_node, jobs=2, rate=SAMPLE_RATE, progress=None,
+              options=OPTIONS):
     """Output of the circuit for a whole signal sampled at rate.
 
     build(source_text) returns (netlist, probe). Long audio is cut into chunks,
@@ -69,7 +73,7 @@ def transient(build, signal, input_node, jobs=2, rate=SAMPLE_RATE, progress=None
 
     def one(start):
         piece = padded[start : start + run_in + chunk]
-        out = _transient_chunk(build, piece, input_node, rate)[run_in:]
+        out = _transient_chunk(build, piece, input_node, rate, options)[run_in:]
         if progress:
             progress(start, len(signal))
         return out

@@ -9,6 +9,7 @@ import numpy as np
 
 import export
 import losses
+import tone_filter
 from trainer import Stage
 
 REFERENCE_START = 13230  # 0.3 s into the held-out corpus: a loud passage
@@ -49,21 +50,25 @@ def drive_stage(store, wait_for_renders=False):
     return stage
 
 
-def tone_stage(store, wait_for_renders=False):
-    grid = store.sizes.tone_grid
-
-    settings = store.tone_settings("train")
+def tone_stage(store, wait_for_renders=False, clip=None):
+    """Inputs: the clipping stage's renders at every Gain (or clip(split,
+    gain)'s output); targets computed by the exact model of the tone stage at
+    any Tone, drawn afresh for every excerpt."""
+    grid = store.sizes.drive_grid
+    clip = clip or store.clip
 
     def available():
-        ready = [t for t in settings if not wait_for_renders or store.has_tone("train", t)]
-        return [(1.0 - t, store.tone_input("train", store.tone_index(t)), store.tone("train", t))
-                for t in ready]
+        if clip is not store.clip:
+            return [clip(split, g) for split in ("train", "loud") for g in grid]
+        return [store.clip(split, g) for split in ("train", "loud") for g in grid
+                if not wait_for_renders or store.has_clip(split, g)]
 
-    while not available() or (wait_for_renders and not all(store.has_tone("val", t) for t in grid)):
+    while not available() or (wait_for_renders and not all(store.has_clip("val", g) for g in grid)):
         time.sleep(10)
     stage = Stage("tone", TONE.hidden, TONE.input_scale, (0.0, -1.0), available(),
-                  [(1.0 - t, store.tone_input("val", i), store.tone("val", t))
-                   for i, t in enumerate(grid)], losses.balanced_training_loss)
+                  [(1.0 - t, store.tone_input(i, clip), store.tone(t, clip))
+                   for i, t in enumerate(store.sizes.tone_grid)],
+                  losses.band_weighted_loss, lambda x, c: tone_filter.apply(x, 1.0 - c))
     if wait_for_renders:
         stage.refresh = available
     return stage

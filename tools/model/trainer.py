@@ -23,18 +23,23 @@ VAL_CHUNK = 22050
 VAL_WARM_UP = 4410
 VAL_STRIDE = 3 * VAL_CHUNK  # a third of the held-out audio keeps the check quick
 EXPORT_MARGIN = 0.95  # export when the worst setting improves by 5 %
+PRE_ROLL = 22050  # history a computed target starts from: five times its slowest time constant
+REST_PAIRS = 1  # silent pairs per batch: silence in must give silence out
 
 
 class Stage:
-    """What a network learns: per conditioning value, an input and a target."""
+    """What a network learns: per conditioning value, an input and a target;
+    or, when the stage's response can be computed for any conditioning value,
+    input sequences alone and target(x, c) computing the response from rest."""
 
     def __init__(self, name, hidden, input_scale, input_offset, train, val,
-                 loss=losses.training_loss):
+                 loss=losses.training_loss, target=None):
         self.name, self.hidden = name, hidden
         self.loss = loss
         self.input_scale, self.input_offset = input_scale, input_offset
-        self.train = train  # list of (conditioning, x, y)
+        self.train = train  # list of (conditioning, x, y), or of x with target
         self.val = val
+        self.target = target
         self.refresh = None  # returns the train list, longer while renders arrive
 
 
@@ -54,19 +59,25 @@ def _chunked(val):
 
 
 class Trainer:
-    def __init__(self, stage, workdir, minutes, batch, log, export=None, seed=0):
+    def __init__(self, stage, workdir, minutes, batch, log, export=None, seed=0, start=None,
+                 learning_rates=(3e-3, 1e-4)):
+        """start: a network to begin from when there is no checkpoint yet."""
         self.stage, self.minutes, self.batch, self.log = stage, minutes, batch, log
+        self.learning_rates = learning_rates
         self.export = export
         self.dir = os.path.join(workdir, f"train_{stage.name}")
         os.makedirs(self.dir, exist_ok=True)
         self.checkpoint = os.path.join(self.dir, "checkpoint.pt")
         torch.manual_seed(seed)
         self.net = StageNetwork(stage.hidden, stage.input_scale, stage.input_offset)
-        self.opt = torch.optim.Adam(self.net.parameters(), lr=3e-3)
+        if start is not None:
+            self.net.load_state_dict(start.state_dict())
+        self.opt = torch.optim.Adam(self.net.parameters(), lr=learning_rates[0])
         self.rng = np.random.default_rng(seed)
         self.state = {"elapsed": 0.0, "draws": 0, "best": None, "exported": None,
                       "history": []}
         self.val_x, self.val_y, self.val_owner = _chunked(stage.val)
+        self.params = fastgru.Params(self.net)
         if os.path.exists(self.checkpoint):
             saved = torch.load(self.checkpoint)
             self.net.load_state_dict(saved["net"])
@@ -74,11 +85,17 @@ class Trainer:
             self.rng.bit_generator.state = saved["rng"]
             self.state = saved["state"]
             log(f"{stage.name}: resumed at {self.state['elapsed'] / 60:.1f} min")
-        self.params = fastgru.Params(self.net)
+        elif start is not None:
+            # Only a network that beats the one started from is worth exporting.
+            per = self.validate()
+            self.state.update(best=max(per), exported=max(per), per_setting=per)
+            torch.save(self.net.state_dict(), os.path.join(self.dir, "best.pt"))
+            log(f"{stage.name}: starting from a network at worst {max(per) * 100:.3f} %")
 
     def _lr(self):
         frac = min(1.0, self.state["elapsed"] / (60.0 * self.minutes))
-        return 3e-3 * (1e-4 / 3e-3) ** frac
+        first, last = self.learning_rates
+        return first * (last / first) ** frac
 
     def _setting_odds(self):
         """How often each conditioning value of the training renders is drawn:
@@ -95,25 +112,61 @@ class Trainer:
         there = np.interp(values, np.asarray(held_out)[order], np.asarray(errors)[order])
         return values, 0.5 * even + 0.5 * there / there.sum()
 
-    def _pick(self, values, odds):
+    def _pick(self, values, odds, length):
         c = values[self.rng.choice(len(values), p=odds)]
         matching = [entry for entry in self.stage.train if entry[0] == c]
-        return matching[self.rng.integers(len(matching))]
+        _, xs, ys = matching[self.rng.integers(len(matching))]
+        start = self.rng.integers(0, len(xs) - length)
+        return c, xs[start: start + length], ys[start: start + length]
+
+    def _continuous_value(self):
+        """A conditioning value anywhere between the held-out ones: a tenth of
+        the draws at the ends exactly, the rest half evenly, half near the
+        held-out settings in proportion to their last error there."""
+        held_out = np.sort([c for c, _, _ in self.stage.val])
+        low, high = held_out[0], held_out[-1]
+        errors = self.state.get("per_setting")
+        u = self.rng.random()
+        if u < 0.1:
+            return float(self.rng.choice([low, high]))
+        if errors is None or u < 0.55:
+            return float(self.rng.uniform(low, high))
+        order = np.argsort([c for c, _, _ in self.stage.val])
+        weights = np.asarray(errors)[order]
+        i = self.rng.choice(len(held_out), p=weights / weights.sum())
+        half = 0.5 * (high - low) / max(1, len(held_out) - 1)
+        return float(np.clip(held_out[i] + self.rng.uniform(-half, half), low, high))
+
+    def _compute(self, length):
+        """An excerpt of a training input with its target at a fresh
+        conditioning value, the target computed from rest well before it."""
+        lengths = np.array([len(xs) for xs in self.stage.train], np.float64)
+        xs = self.stage.train[self.rng.choice(len(lengths), p=lengths / lengths.sum())]
+        start = self.rng.integers(0, len(xs) - length)
+        first = max(0, start - PRE_ROLL)
+        c = self._continuous_value()
+        ys = self.stage.target(xs[first: start + length], c)[start - first:]
+        return c, xs[start: start + length], ys
 
     def _draw(self):
+        """Every example comes with its inverted twin: both stages are
+        odd-symmetric circuits, and the pairs keep even harmonics and offsets
+        out of the fit. A silent pair teaches that silence stays silent."""
         length = WARM_UP + WINDOWS_PER_DRAW * WINDOW
-        x = np.empty((length, self.batch, 2), np.float32)
-        y = np.empty((length, self.batch), np.float32)
-        values, odds = self._setting_odds()
-        for b in range(self.batch):
-            c, xs, ys = self._pick(values, odds)
-            start = self.rng.integers(0, len(xs) - length)
-            # Both stages are odd-symmetric circuits: the inverted excerpt is
-            # just as true an example and keeps even harmonics out of the fit.
-            sign = self.rng.choice([-1.0, 1.0])
-            x[:, b, 0] = sign * xs[start: start + length]
-            x[:, b, 1] = c
-            y[:, b] = sign * ys[start: start + length]
+        x = np.zeros((length, self.batch, 2), np.float32)
+        y = np.zeros((length, self.batch), np.float32)
+        values, odds = self._setting_odds() if self.stage.target is None else (None, None)
+        for b in range(0, self.batch - 1, 2):
+            if b < 2 * REST_PAIRS:
+                c = self._continuous_value() if values is None else values[self.rng.choice(len(values))]
+                xs = ys = 0.0
+            elif values is None:
+                c, xs, ys = self._compute(length)
+            else:
+                c, xs, ys = self._pick(values, odds, length)
+            x[:, b, 0], x[:, b + 1, 0] = xs, -np.asarray(xs)
+            y[:, b], y[:, b + 1] = ys, -np.asarray(ys)
+            x[:, b: b + 2, 1] = c
         return x, y
 
     def _step(self):
