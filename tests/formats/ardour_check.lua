@@ -32,14 +32,14 @@ local function level()
 end
 
 local running = level()
--- The plug-in reports its latency only while it runs: 2 samples at 48000 Hz.
+-- The plug-in reports its latency only while it runs: 4 samples at 48000 Hz.
 local latency = insert:to_insert():signal_latency()
 insert:deactivate()
 local off = level()
 print(string.format("ardour: %s on a mono track at 48000 Hz: latency %d samples, output %.2f dBFS "
                     .. "running, %.2f dBFS switched off", plugin:name(), latency, running, off))
 close_session()
-if not (latency == 2 and running > -40 and off > -40 and math.abs(running - off) > 0.1) then
+if not (latency == 4 and running > -40 and off > -40 and math.abs(running - off) > 0.1) then
     print("ardour: the plug-in did not run, passed no audio, or left it unchanged")
     os.exit(1)
 end
