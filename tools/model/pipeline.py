@@ -22,6 +22,7 @@ import numpy as np  # noqa: E402
 
 import blob  # noqa: E402
 import evaluate  # noqa: E402
+import plugin_checks  # noqa: E402
 import renders  # noqa: E402
 import report  # noqa: E402
 import stages  # noqa: E402
@@ -62,6 +63,9 @@ def parse():
     parser.add_argument("--from-blobs", action="store_true",
                         help="without a checkpoint, start from the networks in resources/ "
                              "at a tenth of the learning rate")
+    parser.add_argument("--learning-rates", type=float, nargs=2, metavar=("FIRST", "LAST"),
+                        default=None, help="learning rate at the start and at the end of the "
+                                           "time budget (default 3e-3 1e-4, fine-tuning 3e-4 1e-5)")
     parser.add_argument("--tone-input", choices=["circuit", "drive-blob"], default="circuit",
                         help="what the tone network learns from: the clipping stage's renders, "
                              "or the shipped drive network's output (needs no renders)")
@@ -83,6 +87,7 @@ def train(network, stage, store, args, blob_dir, reference_dir):
         if not np.allclose(start.to_blob(), values, rtol=1e-5, atol=1e-7):
             raise RuntimeError(f"{network.blob_name}: unfolding the input map does not round-trip")
         rates = FINE_TUNING_RATES
+    rates = args.learning_rates or rates
     trainer = Trainer(stage, args.workdir, minutes, batch, log, exporter, start=start,
                       learning_rates=rates)
     trainer.run(validate_every=5.0 if args.smoke else 150.0)
@@ -100,6 +105,8 @@ def train_both(args):
     for option in ("minutes", "batch"):
         if getattr(args, option) is not None:
             command += [f"--{option}", str(getattr(args, option))]
+    if args.learning_rates:
+        command += ["--learning-rates"] + [str(r) for r in args.learning_rates]
     runs = [subprocess.Popen(command + ["--stage", stage]) for stage in ("train-drive", "train-tone")]
     if any(run.wait() != 0 for run in runs):
         raise RuntimeError("training failed")
@@ -122,15 +129,18 @@ def export_best(network, stage, store, args, blob_dir, reference_dir):
 def write_report(args, store):
     with open(os.path.join(args.workdir, "evaluation.json")) as f:
         evaluation = json.load(f)
-    plugin = None
+    plugin = checks = None
     if args.grindle_render:
         plugin = report.plugin_chain(args.grindle_render, store, args.render_template, log)
+        checks = plugin_checks.measure(args.grindle_render, args.render_template, store,
+                                       store.sizes.pedal_grid, log)
     if args.smoke:
         report_path = os.path.join(args.workdir, "REPORT.md")
     else:
         report_path = os.path.join(HERE, "REPORT.md")
     report.write(evaluation, report.load_histories(args.workdir), plugin,
-                 os.path.join(os.path.dirname(report_path), "report"), report_path, args.smoke)
+                 os.path.join(os.path.dirname(report_path), "report"), report_path, args.smoke,
+                 checks)
     log(f"wrote {report_path}")
 
 

@@ -126,7 +126,7 @@ class Renders:
         x, _ = self.corpus("val")
         return x[: int(self.sizes.pedal_seconds * circuit.SAMPLE_RATE)]
 
-    def _through_pedal(self, name, what, signal, gain, tone):
+    def through_pedal(self, name, what, signal, gain, tone):
         """The whole pedal: the clipping stage in ngspice, then the tone
         stage's exact model (an ideal op-amp output feeds it, so the stages
         do not load each other)."""
@@ -138,7 +138,7 @@ class Renders:
         return tone_filter.apply(clipped, tone).astype(np.float32)
 
     def pedal(self, gain, tone):
-        return self._through_pedal("pedalclip", "held-out audio", self.pedal_input, gain, tone)
+        return self.through_pedal("pedalclip", "held-out audio", self.pedal_input, gain, tone)
 
     def sine_input(self):
         """1 kHz at 0.3 V peak, long enough to settle before the analysed part."""
@@ -146,7 +146,7 @@ class Renders:
         return (0.3 * np.sin(2 * np.pi * 1000.0 * t)).astype(np.float32)
 
     def sine_pedal(self, gain, tone):
-        return self._through_pedal("sineclip", "a 1 kHz sine", self.sine_input, gain, tone)
+        return self.through_pedal("sineclip", "a 1 kHz sine", self.sine_input, gain, tone)
 
     def all_drive(self):
         grid = self.sizes.drive_grid

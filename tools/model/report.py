@@ -6,7 +6,6 @@ when a grindle-render binary is given; until then it says so.
 
 import json
 import os
-import subprocess
 import tempfile
 
 import matplotlib
@@ -14,10 +13,9 @@ import matplotlib
 matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 import numpy as np  # noqa: E402
-import soundfile  # noqa: E402
-from scipy.signal import resample_poly  # noqa: E402
 
 import losses  # noqa: E402
+import plugin_checks  # noqa: E402
 import tone_filter  # noqa: E402
 from circuit import SAMPLE_RATE  # noqa: E402
 
@@ -114,17 +112,8 @@ def plugin_chain(binary, store, template=RENDER_TEMPLATE, log=print):
     out = {}
     with tempfile.TemporaryDirectory(prefix="grindle") as tmp:
         for rate in HOST_RATES:
-            src = os.path.join(tmp, f"in_{rate}.wav")
-            soundfile.write(src, resample_poly(x, rate, SAMPLE_RATE) if rate != SAMPLE_RATE else x,
-                            rate, subtype="FLOAT")
             for g, t in store.sizes.pedal_grid:
-                dst = os.path.join(tmp, "out.wav")
-                cmd = template.format(binary=binary, gain=g, tone=t, input=src, output=dst)
-                subprocess.run(cmd.split(), check=True, capture_output=True)
-                y, r = soundfile.read(dst, dtype="float64")
-                y = y[:, 0] if y.ndim == 2 else y
-                if r != SAMPLE_RATE:
-                    y = resample_poly(y, SAMPLE_RATE, r)
+                y = plugin_checks.render(binary, template, g, t, x, rate, tmp)
                 out[f"{rate}|{g:.2f},{t:.2f}"] = _aligned_esr(y, store.pedal(g, t))
             log(f"grindle-render at {rate} Hz measured")
     return out
@@ -136,7 +125,7 @@ def _aligned_esr(y, reference, max_lag=16):
     return min(losses.esr(y[lag: lag + n], reference[:n]) for lag in range(max_lag + 1))
 
 
-def write(evaluation, histories, plugin, report_dir, report_path, smoke):
+def write(evaluation, histories, plugin, report_dir, report_path, smoke, checks=None):
     os.makedirs(report_dir, exist_ok=True)
     rel = os.path.relpath(report_dir, os.path.dirname(report_path))
     drive, tone, pedal = (_percent(evaluation[k]) for k in ("drive", "tone", "pedal"))
@@ -208,6 +197,8 @@ def write(evaluation, histories, plugin, report_dir, report_path, smoke):
     else:
         lines += ["Not measured in this run: give `--stage report --grindle-render PATH` the built",
                   "render tool to fill in this section."]
+    if checks:
+        lines += [""] + plugin_checks.report_lines(checks, report_dir, rel)
     rest = evaluation["rest"]
     lines += [
         "",

@@ -25,6 +25,11 @@ VAL_STRIDE = 3 * VAL_CHUNK  # a third of the held-out audio keeps the check quic
 EXPORT_MARGIN = 0.95  # export when the worst setting improves by 5 %
 PRE_ROLL = 22050  # history a computed target starts from: five times its slowest time constant
 REST_PAIRS = 1  # silent pairs per batch: silence in must give silence out
+END_SHARE = 0.25  # computed draws at the knob's ends exactly, where the response moves fastest
+# The stage after the clipping one is AC-coupled: a share of its computed
+# draws carry a constant offset that its target does not pass.
+OFFSET_SHARE = 0.25
+OFFSET_VOLTS = 0.01
 
 
 class Stage:
@@ -120,16 +125,16 @@ class Trainer:
         return c, xs[start: start + length], ys[start: start + length]
 
     def _continuous_value(self):
-        """A conditioning value anywhere between the held-out ones: a tenth of
-        the draws at the ends exactly, the rest half evenly, half near the
+        """A conditioning value anywhere between the held-out ones: END_SHARE
+        of the draws at the ends exactly, the rest half evenly, half near the
         held-out settings in proportion to their last error there."""
         held_out = np.sort([c for c, _, _ in self.stage.val])
         low, high = held_out[0], held_out[-1]
         errors = self.state.get("per_setting")
         u = self.rng.random()
-        if u < 0.1:
+        if u < END_SHARE:
             return float(self.rng.choice([low, high]))
-        if errors is None or u < 0.55:
+        if errors is None or u < 0.5 + 0.5 * END_SHARE:
             return float(self.rng.uniform(low, high))
         order = np.argsort([c for c, _, _ in self.stage.val])
         weights = np.asarray(errors)[order]
@@ -145,8 +150,10 @@ class Trainer:
         start = self.rng.integers(0, len(xs) - length)
         first = max(0, start - PRE_ROLL)
         c = self._continuous_value()
-        ys = self.stage.target(xs[first: start + length], c)[start - first:]
-        return c, xs[start: start + length], ys
+        xs = xs[first: start + length]
+        if self.rng.random() < OFFSET_SHARE:
+            xs = xs + np.float32(self.rng.uniform(-OFFSET_VOLTS, OFFSET_VOLTS))
+        return c, xs[start - first:], self.stage.target(xs, c)[start - first:]
 
     def _draw(self):
         """Every example comes with its inverted twin: both stages are
