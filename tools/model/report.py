@@ -107,14 +107,18 @@ def _tone_response_table(tones):
 
 
 def plugin_chain(binary, store, template=RENDER_TEMPLATE, log=print):
-    """ESR of the plug-in's render tool against the circuit, per host rate."""
+    """ESR of the plug-in's render tool per host rate: against the circuit,
+    and against its own render at the model rate (the rate conversion's share)."""
     x = store.pedal_input()
-    out = {}
+    out, direct = {}, {}
     with tempfile.TemporaryDirectory(prefix="grindle") as tmp:
         for rate in HOST_RATES:
             for g, t in store.sizes.pedal_grid:
                 y = plugin_checks.render(binary, template, g, t, x, rate, tmp)
-                out[f"{rate}|{g:.2f},{t:.2f}"] = _aligned_esr(y, store.pedal(g, t))
+                direct.setdefault((g, t), y)
+                out[f"{rate}|{g:.2f},{t:.2f}"] = {
+                    "circuit": _aligned_esr(y, store.pedal(g, t)),
+                    "conversion": _aligned_esr(y, direct[(g, t)]) if rate != SAMPLE_RATE else None}
             log(f"grindle-render at {rate} Hz measured")
     return out
 
@@ -189,11 +193,15 @@ def write(evaluation, histories, plugin, report_dir, report_path, smoke, checks=
     if plugin:
         lines += ["Held-out audio resampled to the host rate, rendered by grindle-render, resampled back",
                   "to 44100 Hz and aligned (up to 16 samples) before comparing with the circuit.", "",
-                  f"| Host rate | Gain, Tone | ESR (%) | within {TARGETS['pedal']} % |", "|---|---|---|---|"]
+                  "The last column is the rate conversion's own share: the render at the host rate",
+                  "against the plug-in's own render at 44100 Hz, where it runs the networks directly.", "",
+                  f"| Host rate | Gain, Tone | ESR (%) | within {TARGETS['pedal']} % | conversion alone (%) |",
+                  "|---|---|---|---|---|"]
         for key, value in plugin.items():
             rate, setting = key.split("|")
-            within = "yes" if 100 * value <= TARGETS["pedal"] else "no"
-            lines.append(f"| {rate} | {setting} | {100 * value:.3f} | {within} |")
+            within = "yes" if 100 * value["circuit"] <= TARGETS["pedal"] else "no"
+            share = "-" if value["conversion"] is None else f"{100 * value['conversion']:.3f}"
+            lines.append(f"| {rate} | {setting} | {100 * value['circuit']:.3f} | {within} | {share} |")
     else:
         lines += ["Not measured in this run: give `--stage report --grindle-render PATH` the built",
                   "render tool to fill in this section."]
