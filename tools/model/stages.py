@@ -1,11 +1,13 @@
 """The two networks of the pedal: what each learns from, how it is shaped and
 where its blob and reference rows go."""
 
+import copy
 import json
 import os
 import time
 
 import numpy as np
+import torch
 
 import export
 import losses
@@ -13,6 +15,8 @@ import tone_filter
 from trainer import Stage
 
 REFERENCE_START = 13230  # 0.3 s into the held-out corpus: a loud passage
+REST_SECONDS = 2.0  # the networks settle well within this on silence
+REST_VALUES = np.linspace(0.0, 1.0, 21)
 
 
 class Network:
@@ -81,6 +85,19 @@ def reference_audio(store, network):
     return store.clip("val", store.sizes.drive_grid[-1])
 
 
+def trim_rest(net):
+    """A copy of net whose output bias cancels its resting output on silence,
+    averaged over the knob: what the circuit's coupling capacitors give
+    (no offset) within the spread of that output along the knob.
+    Returns the copy and the resting outputs before and after."""
+    silence = np.zeros((len(REST_VALUES), int(REST_SECONDS * 44100)), np.float32)
+    before = net.run(silence, REST_VALUES)[:, -1]
+    trimmed = copy.deepcopy(net)
+    with torch.no_grad():
+        trimmed.out.bias -= float(np.mean(before))
+    return trimmed, before, trimmed.run(silence, REST_VALUES)[:, -1]
+
+
 class Exporter:
     """Writes blob and reference rows and records the held-out numbers."""
 
@@ -89,6 +106,9 @@ class Exporter:
         self.blob_dir, self.reference_dir = blob_dir, reference_dir
 
     def __call__(self, net, per_setting):
+        net, rest_before, rest_after = trim_rest(net)
+        self.log(f"{self.network.name}: resting output {rest_before.min():+.2e}..{rest_before.max():+.2e} V, "
+                 f"trimmed to {rest_after.min():+.2e}..{rest_after.max():+.2e} V")
         os.makedirs(self.blob_dir, exist_ok=True)
         os.makedirs(self.reference_dir, exist_ok=True)
         inputs = export.reference_inputs(reference_audio(self.store, self.network),
@@ -98,7 +118,8 @@ class Exporter:
             net, blob_path, os.path.join(self.reference_dir, self.network.reference_name), inputs)
         record = {"blob": blob_path, "per_setting_esr": per_setting,
                   "worst": max(per_setting), "mean": float(np.mean(per_setting)),
-                  "round_trip": drift, "step_by_step": mismatch}
+                  "round_trip": drift, "step_by_step": mismatch,
+                  "rest_before": rest_before.tolist(), "rest_after": rest_after.tolist()}
         with open(os.path.join(self.store.dir, "..", f"exported_{self.network.name}.json"), "w") as f:
             json.dump(record, f, indent=1)
         self.log(f"{self.network.name}: exported {blob_path} (worst {record['worst'] * 100:.3f} %, "

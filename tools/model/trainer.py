@@ -25,6 +25,7 @@ VAL_STRIDE = 3 * VAL_CHUNK  # a third of the held-out audio keeps the check quic
 EXPORT_MARGIN = 0.95  # export when the worst setting improves by 5 %
 PRE_ROLL = 22050  # history a computed target starts from: five times its slowest time constant
 REST_PAIRS = 1  # silent pairs per batch: silence in must give silence out
+REST_STEPS = 88200  # silence that takes a network to its resting state
 END_SHARE = 0.25  # computed draws at the knob's ends exactly, where the response moves fastest
 # The stage after the clipping one is AC-coupled: a share of its computed
 # draws carry a constant offset that its target does not pass.
@@ -83,6 +84,8 @@ class Trainer:
                       "history": []}
         self.val_x, self.val_y, self.val_owner = _chunked(stage.val)
         self.params = fastgru.Params(self.net)
+        self.rest_values = np.sort([c for c, _, _ in stage.val]).astype(np.float32)
+        self.rest_states = None
         if os.path.exists(self.checkpoint):
             saved = torch.load(self.checkpoint)
             self.net.load_state_dict(saved["net"])
@@ -155,18 +158,33 @@ class Trainer:
             xs = xs + np.float32(self.rng.uniform(-OFFSET_VOLTS, OFFSET_VOLTS))
         return c, xs[start - first:], self.stage.target(xs, c)[start - first:]
 
+    def _resting_states(self):
+        """Hidden state after REST_STEPS of silence, per held-out conditioning
+        value: where a network drifts long after the windows it trains on."""
+        h = np.zeros((len(self.rest_values), self.stage.hidden), np.float32)
+        x = np.zeros((REST_STEPS // 8, len(self.rest_values), 2), np.float32)
+        x[:, :, 1] = self.rest_values
+        for _ in range(8):
+            _, h, _ = fastgru.forward(self.params, x, h)
+        return h
+
     def _draw(self):
         """Every example comes with its inverted twin: both stages are
         odd-symmetric circuits, and the pairs keep even harmonics and offsets
-        out of the fit. A silent pair teaches that silence stays silent."""
+        out of the fit. A silent pair teaches that silence stays silent: one
+        from rest, one from the state that long silence leads to."""
         length = WARM_UP + WINDOWS_PER_DRAW * WINDOW
         x = np.zeros((length, self.batch, 2), np.float32)
         y = np.zeros((length, self.batch), np.float32)
+        h0 = np.zeros((self.batch, self.stage.hidden), np.float32)
+        if self.rest_states is None:
+            self.rest_states = self._resting_states()
         values, odds = self._setting_odds() if self.stage.target is None else (None, None)
         for b in range(0, self.batch - 1, 2):
             if b < 2 * REST_PAIRS:
-                c = self._continuous_value() if values is None else values[self.rng.choice(len(values))]
-                xs = ys = 0.0
+                i = self.rng.integers(len(self.rest_values))
+                c, xs, ys = self.rest_values[i], 0.0, 0.0
+                h0[b + 1] = self.rest_states[i]
             elif values is None:
                 c, xs, ys = self._compute(length)
             else:
@@ -174,11 +192,10 @@ class Trainer:
             x[:, b, 0], x[:, b + 1, 0] = xs, -np.asarray(xs)
             y[:, b], y[:, b + 1] = ys, -np.asarray(ys)
             x[:, b: b + 2, 1] = c
-        return x, y
+        return x, y, h0
 
     def _step(self):
-        x, y = self._draw()
-        h = np.zeros((self.batch, self.stage.hidden), np.float32)
+        x, y, h = self._draw()
         _, h, _ = fastgru.forward(self.params, x[:WARM_UP], h)
         total = 0.0
         for w in range(WINDOWS_PER_DRAW):
@@ -232,6 +249,7 @@ class Trainer:
                     self.stage.train = fresh
                     self.log(f"{self.stage.name}: training on {len(fresh)} renders")
             per = self.validate()
+            self.rest_states = self._resting_states()
             self.state["elapsed"] += time.time() - t0
             self.state["per_setting"] = per
             worst, mean = max(per), float(np.mean(per))
