@@ -86,15 +86,15 @@ def reference_audio(store, network):
 
 
 def trim_rest(net):
-    """A copy of net whose output bias cancels its resting output on silence,
-    averaged over the knob: what the circuit's coupling capacitors give
-    (no offset) within the spread of that output along the knob.
+    """A copy of net whose output bias centres its resting output on silence,
+    over the knob, on zero: what the circuit's coupling capacitors give (no
+    offset) within half the spread of that output along the knob.
     Returns the copy and the resting outputs before and after."""
     silence = np.zeros((len(REST_VALUES), int(REST_SECONDS * 44100)), np.float32)
     before = net.run(silence, REST_VALUES)[:, -1]
     trimmed = copy.deepcopy(net)
     with torch.no_grad():
-        trimmed.out.bias -= float(np.mean(before))
+        trimmed.out.bias -= 0.5 * float(before.min() + before.max())
     return trimmed, before, trimmed.run(silence, REST_VALUES)[:, -1]
 
 
