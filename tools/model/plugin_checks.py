@@ -81,7 +81,9 @@ def sine_figures(signal):
     evens = [peak(k * SINE_HZ) for k in range(2, int(SAMPLE_RATE / 2 / SINE_HZ), 2)]
     # Hann window: power sum over-counts by its noise bandwidth, 1.5 bins
     low = np.sqrt(np.sum(mag[hz < LOW_HZ] ** 2) / 1.5)
-    db = lambda v: 20 * np.log10(max(v, 1e-12) / fundamental)  # noqa: E731
+    def db(v):
+        return 20 * np.log10(max(v, 1e-12) / fundamental)
+
     return {"even": db(max(evens)), "low": db(low), "spectrum": (20 * np.log10(np.maximum(mag, 1e-9))).tolist()}
 
 

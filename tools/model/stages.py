@@ -12,10 +12,9 @@ import torch
 import export
 import losses
 import tone_filter
-from trainer import Stage
+from trainer import REST_STEPS, Stage
 
 REFERENCE_START = 13230  # 0.3 s into the held-out corpus: a loud passage
-REST_SECONDS = 2.0  # the networks settle well within this on silence
 REST_VALUES = np.linspace(0.0, 1.0, 21)
 
 
@@ -90,7 +89,7 @@ def trim_rest(net):
     over the knob, on zero: what the circuit's coupling capacitors give (no
     offset) within half the spread of that output along the knob.
     Returns the copy and the resting outputs before and after."""
-    silence = np.zeros((len(REST_VALUES), int(REST_SECONDS * 44100)), np.float32)
+    silence = np.zeros((len(REST_VALUES), REST_STEPS), np.float32)
     before = net.run(silence, REST_VALUES)[:, -1]
     trimmed = copy.deepcopy(net)
     with torch.no_grad():
