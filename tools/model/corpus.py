@@ -135,6 +135,26 @@ def _level(rng, loud):
     return float(np.exp(rng.uniform(np.log(low), np.log(high))))
 
 
+def sustained(seed, seconds):
+    """Held notes, each a sine with some second and third harmonic, at any
+    pitch and level, faded in and out: the steady periodic signal that guitar
+    passages rarely hold long enough for a network's offsets to show."""
+    rng = np.random.default_rng(seed)
+    pieces, total = [np.zeros(int(0.1 * SAMPLE_RATE))], 0
+    while total < seconds * SAMPLE_RATE:
+        t = np.arange(int(rng.uniform(0.25, 0.6) * SAMPLE_RATE)) / SAMPLE_RATE
+        f = float(np.exp(rng.uniform(np.log(30.0), np.log(5000.0))))
+        note = sum(a * np.sin(2 * np.pi * k * f * t + rng.uniform(0, 2 * np.pi))
+                   for k, a in [(1, 1.0), (2, rng.uniform(0, 0.3)), (3, rng.uniform(0, 0.3))]
+                   if k * f < 0.45 * SAMPLE_RATE)
+        fade = np.minimum(1.0, np.minimum(t, t[-1] - t) / 0.005)
+        level = float(np.exp(rng.uniform(np.log(0.02), np.log(1.3))))
+        pieces += [level * note * fade / np.max(np.abs(note)),
+                   np.zeros(int(rng.uniform(0.0, 0.05) * SAMPLE_RATE))]
+        total += len(pieces[-2]) + len(pieces[-1])
+    return np.concatenate(pieces).astype(np.float32)
+
+
 def build(seed, guitar_segments, loud_segments, with_tests=True):
     """Returns (audio, segment boundaries in samples). The loud segments come
     first so that a short excerpt of a held-out corpus still holds them."""

@@ -26,6 +26,7 @@ class Sizes:
         # Loud playing of its own, rendered whole at every Drive setting: the
         # drive network sees hot input at every setting, not only by chance.
         self.loud_train_segments = 1 if smoke else 8
+        self.sustained_seconds = 0.5 if smoke else 8.0
         self.with_tests = not smoke
         self.crop_seconds = 1.5 if smoke else None
         # Each Drive setting is rendered on its own stretch of the training
@@ -68,6 +69,10 @@ class Renders:
         return os.path.join(self.dir, name + ".npy")
 
     def corpus(self, split):
+        if split == "sustained":
+            audio = _cached(self._path("corpus_sustained"),
+                            lambda: corpus.sustained(4, self.sizes.sustained_seconds))
+            return audio, np.array([0, len(audio)])
         seed, count, loud = {
             "train": (1, self.sizes.train_segments, 0),
             "val": (2, self.sizes.val_segments, self.sizes.loud_val_segments),
@@ -156,6 +161,8 @@ class Renders:
             self.clip("train", g)
         for g in _coarse_to_fine(grid):
             self.clip("loud", g)
+        for g in _coarse_to_fine(grid):
+            self.clip("sustained", g)
 
     def all_pedal(self, sine_settings):
         for g, t in self.sizes.pedal_grid:

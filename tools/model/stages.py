@@ -16,6 +16,7 @@ from trainer import REST_STEPS, Stage
 
 REFERENCE_START = 13230  # 0.3 s into the held-out corpus: a loud passage
 REST_VALUES = np.linspace(0.0, 1.0, 21)
+TRAINING_SPLITS = ("train", "loud", "sustained")
 
 
 class Network:
@@ -41,7 +42,7 @@ def drive_stage(store, wait_for_renders=False):
 
     def available():
         return [(g, store.clip_input(split, g), store.clip(split, g))
-                for split in ("train", "loud") for g in grid
+                for split in TRAINING_SPLITS for g in grid
                 if not wait_for_renders or store.has_clip(split, g)]
 
     while not available() or (wait_for_renders and not all(store.has_clip("val", g) for g in grid)):
@@ -62,8 +63,8 @@ def tone_stage(store, wait_for_renders=False, clip=None):
 
     def available():
         if clip is not store.clip:
-            return [clip(split, g) for split in ("train", "loud") for g in grid]
-        return [store.clip(split, g) for split in ("train", "loud") for g in grid
+            return [clip(split, g) for split in TRAINING_SPLITS for g in grid]
+        return [store.clip(split, g) for split in TRAINING_SPLITS for g in grid
                 if not wait_for_renders or store.has_clip(split, g)]
 
     while not available() or (wait_for_renders and not all(store.has_clip("val", g) for g in grid)):
