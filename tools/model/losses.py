@@ -37,6 +37,20 @@ def balanced_training_loss(prediction, target, floor=1e-5):
     return ((e * e).mean(0) / energy).mean() + (dc * dc / ((target * target).mean(0) + floor)).mean()
 
 
+def even_order(prediction, target):
+    """Torch tensors (T, B) whose adjacent sequences are polarity-inverted
+    twins: the part of the response that keeps its sign when the input flips
+    (even harmonics, and the DC that rectification leaves) relative to the
+    batch's target. Both stages are odd-symmetric, so all of it is error;
+    plain ESR weighs it so lightly that a network keeps tens of millivolts of
+    DC. One denominator for the whole batch: quiet and silent pairs would
+    otherwise swamp the loud ones, where the offsets are."""
+    even = 0.5 * (prediction[:, 0::2] + prediction[:, 1::2])
+    t = target[:, 0::2]
+    emphasised = (_emphasise(even) ** 2).sum() / ((_emphasise(t) ** 2).sum() + 1e-10)
+    return emphasised + (even.mean(0) ** 2).sum() / ((t * t).mean(0).sum() + 1e-10)
+
+
 def _band(y):
     """(T, B) through the band-pass, valid part only."""
     return torch.nn.functional.conv1d(y.T[:, None, :], _BAND_FILTER)[:, 0, :].T
@@ -49,9 +63,13 @@ def band_weighted_loss(prediction, target, floor=1e-5):
     return balanced_training_loss(prediction, target, floor) + BAND_WEIGHT * ((e * e).mean(0) / energy).mean()
 
 
+def emphasised_ratio(part, target):
+    """Pre-emphasised energy of part relative to that of target, as a fraction."""
+    p = _emphasise(np.asarray(part, np.float64))
+    t = _emphasise(np.asarray(target, np.float64))
+    return float((p * p).sum() / max((t * t).sum(), 1e-20))
+
+
 def esr(prediction, target):
     """Pre-emphasised error-to-signal ratio of one signal, as a fraction."""
-    p = np.asarray(prediction, np.float64)
-    t = np.asarray(target, np.float64)
-    e = _emphasise(t) - _emphasise(p)
-    return float((e * e).sum() / max((_emphasise(t) ** 2).sum(), 1e-20))
+    return emphasised_ratio(np.asarray(target, np.float64) - prediction, target)

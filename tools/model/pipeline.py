@@ -123,7 +123,7 @@ def export_best(network, stage, store, args, blob_dir, reference_dir):
     """Exports the best network so far, e.g. after training was cut short."""
     trainer = Trainer(stage, args.workdir, 0.0, 1, log)
     trainer.net.load_state_dict(trainer.best_network().state_dict())
-    stages.Exporter(network, store, blob_dir, reference_dir, log)(trainer.net, trainer.validate())
+    stages.Exporter(network, store, blob_dir, reference_dir, log)(trainer.net, trainer.validate()[0])
 
 
 def write_report(args, store):

@@ -1,8 +1,8 @@
 """Trains one stage network with truncated back-propagation through time.
 
 Runs for a wall-clock budget, checkpoints at every validation and resumes
-from the checkpoint; whenever the held-out error improves by a useful margin
-it hands the network to an export callback.
+from the checkpoint; whenever the held-out score (ESR plus the even-order
+term) improves by a useful margin it hands the network to an export callback.
 """
 
 import json
@@ -22,7 +22,7 @@ WINDOWS_PER_DRAW = 4
 VAL_CHUNK = 22050
 VAL_WARM_UP = 4410
 VAL_STRIDE = 3 * VAL_CHUNK  # a third of the held-out audio keeps the check quick
-EXPORT_MARGIN = 0.95  # export when the worst setting improves by 5 %
+EXPORT_MARGIN = 0.95  # export when the score improves by 5 %
 PRE_ROLL = 22050  # history a computed target starts from: five times its slowest time constant
 REST_PAIRS = 1  # silent pairs per batch: silence in must give silence out
 REST_STEPS = 88200  # silence that takes a network to its resting state
@@ -31,6 +31,9 @@ END_SHARE = 0.25  # computed draws at the knob's ends exactly, where the respons
 # draws carry a constant offset that its target does not pass.
 OFFSET_SHARE = 0.25
 OFFSET_VOLTS = 0.01
+# How much a pair's even-order part counts beside the ESR, in training and in
+# choosing the network to keep.
+EVEN_WEIGHT = 30.0
 
 
 class Stage:
@@ -95,10 +98,12 @@ class Trainer:
             log(f"{stage.name}: resumed at {self.state['elapsed'] / 60:.1f} min")
         elif start is not None:
             # Only a network that beats the one started from is worth exporting.
-            per = self.validate()
-            self.state.update(best=max(per), exported=max(per), per_setting=per)
+            per, per_even = self.validate()
+            score = self._score(per, per_even)
+            self.state.update(best=score, exported=score, per_setting=per)
             torch.save(self.net.state_dict(), os.path.join(self.dir, "best.pt"))
-            log(f"{stage.name}: starting from a network at worst {max(per) * 100:.3f} %")
+            log(f"{stage.name}: starting from a network at worst {max(per) * 100:.3f} %, "
+                f"even order {max(per_even) * 100:.4f} %, score {score * 100:.3f} %")
 
     def _lr(self):
         frac = min(1.0, self.state["elapsed"] / (60.0 * self.minutes))
@@ -202,7 +207,8 @@ class Trainer:
             seg = slice(WARM_UP + w * WINDOW, WARM_UP + (w + 1) * WINDOW)
             out, h, tape = fastgru.forward(self.params, x[seg], h, keep=True)
             prediction = torch.from_numpy(out).requires_grad_()
-            loss = self.stage.loss(prediction, torch.from_numpy(y[seg]))
+            target = torch.from_numpy(y[seg])
+            loss = self.stage.loss(prediction, target) + EVEN_WEIGHT * losses.even_order(prediction, target)
             loss.backward()
             grads = fastgru.backward(self.params, tape, prediction.grad.numpy())
             g, n = self.net.gru, self.net.out
@@ -219,14 +225,23 @@ class Trainer:
         return total / WINDOWS_PER_DRAW
 
     def validate(self):
+        """Per held-out setting: the ESR, and the even-order ratio of
+        losses.even_order, from each piece and its inverted twin."""
         h = np.zeros((self.val_x.shape[1], self.stage.hidden), np.float32)
         out, _, _ = fastgru.forward(self.params, self.val_x, h)
-        out = out[VAL_WARM_UP:]
-        per = []
+        inverted, _, _ = fastgru.forward(self.params, self.val_x * np.float32([-1, 1]), h)
+        out, even = out[VAL_WARM_UP:], 0.5 * (out + inverted)[VAL_WARM_UP:]
+        per, per_even = [], []
         for i in range(len(self.stage.val)):
             cols = self.val_owner == i
-            per.append(losses.esr(out[:, cols].T.reshape(-1), self.val_y[:, cols].T.reshape(-1)))
-        return per
+            target = self.val_y[:, cols]
+            per.append(losses.esr(out[:, cols].T.reshape(-1), target.T.reshape(-1)))
+            per_even.append(losses.emphasised_ratio(even[:, cols].T.reshape(-1), target.T.reshape(-1))
+                            + float((even[:, cols].mean(0) ** 2).sum() / (target ** 2).mean(0).sum()))
+        return per, per_even
+
+    def _score(self, per, per_even):
+        return max(e + EVEN_WEIGHT * v for e, v in zip(per, per_even))
 
     def _save(self):
         tmp = self.checkpoint + ".tmp"
@@ -248,25 +263,26 @@ class Trainer:
                 if len(fresh) != len(self.stage.train):
                     self.stage.train = fresh
                     self.log(f"{self.stage.name}: training on {len(fresh)} renders")
-            per = self.validate()
+            per, per_even = self.validate()
             self.rest_states = self._resting_states()
             self.state["elapsed"] += time.time() - t0
             self.state["per_setting"] = per
-            worst, mean = max(per), float(np.mean(per))
+            worst, mean, score = max(per), float(np.mean(per)), self._score(per, per_even)
             self.state["history"].append(
                 {"minutes": self.state["elapsed"] / 60, "train": float(np.mean(recent)),
-                 "val_mean": mean, "val_max": worst})
+                 "val_mean": mean, "val_max": worst, "val_even_max": max(per_even), "score": score})
             recent = []
             self.log(f"{self.stage.name}: {self.state['elapsed'] / 60:5.1f} min, "
                      f"{self.state['draws']} draws, train {self.state['history'][-1]['train'] * 100:.3f} %, "
-                     f"held-out mean {mean * 100:.3f} %, worst {worst * 100:.3f} %, lr {self._lr():.1e}")
-            if self.state["best"] is None or worst < self.state["best"]:
-                self.state["best"] = worst
+                     f"held-out mean {mean * 100:.3f} %, worst {worst * 100:.3f} %, "
+                     f"even order {max(per_even) * 100:.4f} %, score {score * 100:.3f} %, lr {self._lr():.1e}")
+            if self.state["best"] is None or score < self.state["best"]:
+                self.state["best"] = score
                 torch.save(self.net.state_dict(), os.path.join(self.dir, "best.pt"))
                 exported = self.state["exported"]
-                if self.export and (exported is None or worst < EXPORT_MARGIN * exported):
+                if self.export and (exported is None or score < EXPORT_MARGIN * exported):
                     self.export(self.net, per)
-                    self.state["exported"] = worst
+                    self.state["exported"] = score
             self._save()
             with open(os.path.join(self.dir, "history.json"), "w") as f:
                 json.dump(self.state["history"], f, indent=1)
