@@ -31,11 +31,6 @@ END_SHARE = 0.25  # computed draws at the knob's ends exactly, where the respons
 # draws carry a constant offset that its target does not pass.
 OFFSET_SHARE = 0.25
 OFFSET_VOLTS = 0.01
-# A computed target follows its input's level, so a share of the excerpts are
-# scaled to peak where a hot clipping stage drives the next one and a small
-# network starts to rectify.
-LOUD_SHARE = 0.25
-LOUD_PEAKS = (1.0, 2.0)
 # How much a pair's even-order part counts beside the ESR, in training and in
 # choosing the network to keep.
 EVEN_WEIGHT = 30.0
@@ -164,9 +159,6 @@ class Trainer:
         first = max(0, start - PRE_ROLL)
         c = self._continuous_value()
         xs = xs[first: start + length]
-        peak = float(np.max(np.abs(xs)))
-        if peak > 0 and self.rng.random() < LOUD_SHARE:
-            xs = xs * np.float32(self.rng.uniform(*LOUD_PEAKS) / peak)
         if self.rng.random() < OFFSET_SHARE:
             xs = xs + np.float32(self.rng.uniform(-OFFSET_VOLTS, OFFSET_VOLTS))
         return c, xs[start - first:], self.stage.target(xs, c)[start - first:]
