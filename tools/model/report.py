@@ -232,9 +232,13 @@ def write(evaluation, histories, plugin, report_dir, report_path, smoke, checks=
     for name, history in histories.items():
         if history:
             last = history[-1]
-            best = min(h["val_max"] for h in history)
-            lines.append(f"- {name}: {last['minutes']:.1f} min of training, best held-out worst-setting "
-                         f"ESR {100 * best:.3f} % (quick check on half-second pieces).")
+            scored = [h for h in history if "score" in h] or history
+            best = min(scored, key=lambda h: h.get("score", h["val_max"]))
+            even = (f", even-order ratio {100 * best['val_even_max']:.4f} %"
+                    if "val_even_max" in best else "")
+            lines.append(f"- {name}: {last['minutes']:.1f} min of training; its best check (minute "
+                         f"{best['minutes']:.1f}): worst-setting ESR {100 * best['val_max']:.3f} %{even} "
+                         f"(quick check on half-second pieces).")
     notes = os.path.join(os.path.dirname(os.path.abspath(__file__)), "report_notes.md")
     if not smoke and os.path.exists(notes):
         with open(notes) as f:
