@@ -70,6 +70,15 @@ def emphasised_ratio(part, target):
     return float((p * p).sum() / max((t * t).sum(), 1e-20))
 
 
+def even_ratio(even, target):
+    """even_order's measure for NumPy arrays (T, B): the even part of a set
+    of excerpts against their targets, pre-emphasised plus its mean per excerpt."""
+    e = np.asarray(even, np.float64)
+    t = np.asarray(target, np.float64)
+    return (emphasised_ratio(e.T.reshape(-1), t.T.reshape(-1))
+            + float((e.mean(0) ** 2).sum() / (t * t).mean(0).sum()))
+
+
 def esr(prediction, target):
     """Pre-emphasised error-to-signal ratio of one signal, as a fraction."""
     return emphasised_ratio(np.asarray(target, np.float64) - prediction, target)

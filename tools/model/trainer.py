@@ -236,8 +236,7 @@ class Trainer:
             cols = self.val_owner == i
             target = self.val_y[:, cols]
             per.append(losses.esr(out[:, cols].T.reshape(-1), target.T.reshape(-1)))
-            per_even.append(losses.emphasised_ratio(even[:, cols].T.reshape(-1), target.T.reshape(-1))
-                            + float((even[:, cols].mean(0) ** 2).sum() / (target ** 2).mean(0).sum()))
+            per_even.append(losses.even_ratio(even[:, cols], target))
         return per, per_even
 
     def _score(self, per, per_even):
