@@ -23,6 +23,7 @@ import numpy as np  # noqa: E402
 import blob  # noqa: E402
 import evaluate  # noqa: E402
 import plugin_checks  # noqa: E402
+import readout  # noqa: E402
 import renders  # noqa: E402
 import report  # noqa: E402
 import stages  # noqa: E402
@@ -35,6 +36,10 @@ REPO = os.path.dirname(os.path.dirname(HERE))
 
 STAGES = ["render-drive", "check-tone", "render-pedal", "train", "export", "evaluate", "report"]
 FINE_TUNING_RATES = (3e-4, 1e-5)
+REFIT_DRAWS = 100
+REFIT_DRAWS_SMOKE = 4
+# The refit trades a little of the score for silence along the knob.
+REFIT_MARGIN = 1.05
 
 
 def torch_threads():
@@ -76,9 +81,13 @@ def parse():
     return parser.parse_args()
 
 
+def batch_size(args):
+    return args.batch or (8 if args.smoke else 64)
+
+
 def train(network, stage, store, args, blob_dir, reference_dir):
     minutes = args.minutes or (0.3 if args.smoke else 90.0)
-    batch = args.batch or (8 if args.smoke else 64)
+    batch = batch_size(args)
     exporter = stages.Exporter(network, store, blob_dir, reference_dir, log)
     start, rates = None, (3e-3, 1e-4)
     if args.from_blobs:
@@ -119,11 +128,38 @@ def tone_stage(store, args):
     return stages.tone_stage(store, args.with_renders, clip)
 
 
+def refit_best(network, trainer, draws, workdir):
+    """Leaves the trainer holding its best network, the output layer refitted
+    unless that costs more than REFIT_MARGIN on the held-out score; logs and
+    records both forms. Returns the held-out ESR per setting of the one kept."""
+    best = trainer.best_network()
+    refitted = readout.refit(best, trainer.draw, draws)
+    record, per = {}, {}
+    for label, net in (("trained", best), ("refitted", refitted)):
+        trainer.net.load_state_dict(net.state_dict())
+        per[label], per_even = trainer.validate()
+        rest = stages.trim_rest(net)[1]
+        record[label] = {"worst": max(per[label]), "even": max(per_even),
+                         "score": trainer.score(per[label], per_even),
+                         "rest_spread": float(rest.max() - rest.min())}
+        log(f"{network.name}: {label}: worst {max(per[label]) * 100:.3f} %, "
+            f"even order {max(per_even) * 100:.4f} %, score {record[label]['score'] * 100:.3f} %, "
+            f"resting output spread {record[label]['rest_spread']:.2e} V")
+    record["kept"] = record["refitted"]["score"] <= REFIT_MARGIN * record["trained"]["score"]
+    if not record["kept"]:
+        log(f"{network.name}: the refit costs too much; exporting the network as trained")
+        trainer.net.load_state_dict(best.state_dict())
+    with open(os.path.join(workdir, f"refit_{network.name}.json"), "w") as f:
+        json.dump(record, f, indent=1)
+    return per["refitted" if record["kept"] else "trained"]
+
+
 def export_best(network, stage, store, args, blob_dir, reference_dir):
-    """Exports the best network so far, e.g. after training was cut short."""
-    trainer = Trainer(stage, args.workdir, 0.0, 1, log)
-    trainer.net.load_state_dict(trainer.best_network().state_dict())
-    stages.Exporter(network, store, blob_dir, reference_dir, log)(trainer.net, trainer.validate()[0])
+    """Exports the best network so far (e.g. after training was cut short),
+    its output layer refitted."""
+    trainer = Trainer(stage, args.workdir, 0.0, batch_size(args), log)
+    per = refit_best(network, trainer, REFIT_DRAWS_SMOKE if args.smoke else REFIT_DRAWS, args.workdir)
+    stages.Exporter(network, store, blob_dir, reference_dir, log)(trainer.net, per)
 
 
 def write_report(args, store):
@@ -138,9 +174,9 @@ def write_report(args, store):
         report_path = os.path.join(args.workdir, "REPORT.md")
     else:
         report_path = os.path.join(HERE, "REPORT.md")
-    report.write(evaluation, report.load_histories(args.workdir), plugin,
-                 os.path.join(os.path.dirname(report_path), "report"), report_path, args.smoke,
-                 checks)
+    report.write(evaluation, report.load_histories(args.workdir), report.load_refits(args.workdir),
+                 plugin, os.path.join(os.path.dirname(report_path), "report"), report_path,
+                 args.smoke, checks)
     log(f"wrote {report_path}")
 
 

@@ -129,7 +129,7 @@ def _aligned_esr(y, reference, max_lag=16):
     return min(losses.esr(y[lag: lag + n], reference[:n]) for lag in range(max_lag + 1))
 
 
-def write(evaluation, histories, plugin, report_dir, report_path, smoke, checks=None):
+def write(evaluation, histories, refits, plugin, report_dir, report_path, smoke, checks=None):
     os.makedirs(report_dir, exist_ok=True)
     rel = os.path.relpath(report_dir, os.path.dirname(report_path))
     drive, tone, pedal = (_percent(evaluation[k]) for k in ("drive", "tone", "pedal"))
@@ -239,6 +239,14 @@ def write(evaluation, histories, plugin, report_dir, report_path, smoke, checks=
             lines.append(f"- {name}: {last['minutes']:.1f} min of training; its best check (minute "
                          f"{best['minutes']:.1f}): worst-setting ESR {100 * best['val_max']:.3f} %{even} "
                          f"(quick check on half-second pieces).")
+    for name, record in refits.items():
+        trained, refitted = record["trained"], record["refitted"]
+        kept = "kept" if record["kept"] else "not kept, the network is exported as trained"
+        lines.append(f"- {name}: output layer refitted by least squares at export ({kept}): worst-setting ESR "
+                     f"{100 * trained['worst']:.3f} -> {100 * refitted['worst']:.3f} %, even-order ratio "
+                     f"{100 * trained['even']:.4f} -> {100 * refitted['even']:.4f} %, spread of the resting "
+                     f"output along the knob {1e3 * trained['rest_spread']:.3f} -> "
+                     f"{1e3 * refitted['rest_spread']:.3f} mV (same quick check).")
     notes = os.path.join(os.path.dirname(os.path.abspath(__file__)), "report_notes.md")
     if not smoke and os.path.exists(notes):
         with open(notes) as f:
@@ -247,11 +255,19 @@ def write(evaluation, histories, plugin, report_dir, report_path, smoke, checks=
         f.write("\n".join(lines) + "\n")
 
 
-def load_histories(workdir):
+def _per_network(workdir, pattern):
     out = {}
     for name in ("drive", "tone"):
-        path = os.path.join(workdir, f"train_{name}", "history.json")
+        path = os.path.join(workdir, pattern.format(name))
         if os.path.exists(path):
             with open(path) as f:
                 out[name] = json.load(f)
     return out
+
+
+def load_refits(workdir):
+    return _per_network(workdir, "refit_{}.json")
+
+
+def load_histories(workdir):
+    return _per_network(workdir, os.path.join("train_{}", "history.json"))

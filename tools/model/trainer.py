@@ -36,6 +36,17 @@ OFFSET_VOLTS = 0.01
 EVEN_WEIGHT = 30.0
 
 
+def resting_states(params, values):
+    """Hidden state after REST_STEPS of silence, per conditioning value:
+    where a network drifts long after the windows it trains on."""
+    h = np.zeros((len(values), params.hidden), np.float32)
+    x = np.zeros((REST_STEPS // 8, len(values), 2), np.float32)
+    x[:, :, 1] = values
+    for _ in range(8):
+        _, h, _ = fastgru.forward(params, x, h)
+    return h
+
+
 class Stage:
     """What a network learns: per conditioning value, an input and a target;
     or, when the stage's response can be computed for any conditioning value,
@@ -99,7 +110,7 @@ class Trainer:
         elif start is not None:
             # Only a network that beats the one started from is worth exporting.
             per, per_even = self.validate()
-            score = self._score(per, per_even)
+            score = self.score(per, per_even)
             self.state.update(best=score, exported=score, per_setting=per)
             torch.save(self.net.state_dict(), os.path.join(self.dir, "best.pt"))
             log(f"{stage.name}: starting from a network at worst {max(per) * 100:.3f} %, "
@@ -163,17 +174,7 @@ class Trainer:
             xs = xs + np.float32(self.rng.uniform(-OFFSET_VOLTS, OFFSET_VOLTS))
         return c, xs[start - first:], self.stage.target(xs, c)[start - first:]
 
-    def _resting_states(self):
-        """Hidden state after REST_STEPS of silence, per held-out conditioning
-        value: where a network drifts long after the windows it trains on."""
-        h = np.zeros((len(self.rest_values), self.stage.hidden), np.float32)
-        x = np.zeros((REST_STEPS // 8, len(self.rest_values), 2), np.float32)
-        x[:, :, 1] = self.rest_values
-        for _ in range(8):
-            _, h, _ = fastgru.forward(self.params, x, h)
-        return h
-
-    def _draw(self):
+    def draw(self):
         """Every example comes with its inverted twin: both stages are
         odd-symmetric circuits, and the pairs keep even harmonics and offsets
         out of the fit. A silent pair teaches that silence stays silent: one
@@ -183,7 +184,7 @@ class Trainer:
         y = np.zeros((length, self.batch), np.float32)
         h0 = np.zeros((self.batch, self.stage.hidden), np.float32)
         if self.rest_states is None:
-            self.rest_states = self._resting_states()
+            self.rest_states = resting_states(self.params, self.rest_values)
         values, odds = self._setting_odds() if self.stage.target is None else (None, None)
         for b in range(0, self.batch - 1, 2):
             if b < 2 * REST_PAIRS:
@@ -200,7 +201,7 @@ class Trainer:
         return x, y, h0
 
     def _step(self):
-        x, y, h = self._draw()
+        x, y, h = self.draw()
         _, h, _ = fastgru.forward(self.params, x[:WARM_UP], h)
         total = 0.0
         for w in range(WINDOWS_PER_DRAW):
@@ -239,7 +240,7 @@ class Trainer:
             per_even.append(losses.even_ratio(even[:, cols], target))
         return per, per_even
 
-    def _score(self, per, per_even):
+    def score(self, per, per_even):
         return max(e + EVEN_WEIGHT * v for e, v in zip(per, per_even))
 
     def _save(self):
@@ -263,10 +264,10 @@ class Trainer:
                     self.stage.train = fresh
                     self.log(f"{self.stage.name}: training on {len(fresh)} renders")
             per, per_even = self.validate()
-            self.rest_states = self._resting_states()
+            self.rest_states = resting_states(self.params, self.rest_values)
             self.state["elapsed"] += time.time() - t0
             self.state["per_setting"] = per
-            worst, mean, score = max(per), float(np.mean(per)), self._score(per, per_even)
+            worst, mean, score = max(per), float(np.mean(per)), self.score(per, per_even)
             self.state["history"].append(
                 {"minutes": self.state["elapsed"] / 60, "train": float(np.mean(recent)),
                  "val_mean": mean, "val_max": worst, "val_even_max": max(per_even), "score": score})
