@@ -155,6 +155,31 @@ def sustained(seed, seconds):
     return np.concatenate(pieces).astype(np.float32)
 
 
+def broadband(seed, seconds):
+    """Sweeps over random stretches of the band, clipped to any degree, and
+    white noise, at any level: steady treble that guitar seldom has, for a
+    linear stage whose response is known for any input."""
+    rng = np.random.default_rng(seed)
+    pieces, total = [np.zeros(int(0.1 * SAMPLE_RATE))], 0
+    while total < seconds * SAMPLE_RATE:
+        n = int(rng.uniform(0.25, 0.6) * SAMPLE_RATE)
+        if rng.random() < 1 / 3:
+            piece = rng.standard_normal(n)
+        else:
+            f0, f1 = np.exp(rng.uniform(np.log(30.0), np.log(20000.0), 2))
+            k = np.log(f1 / f0)
+            t = np.arange(n) / n
+            phase = 2 * np.pi * f0 * n / SAMPLE_RATE * (t if abs(k) < 1e-9 else np.expm1(k * t) / k)
+            drive = float(np.exp(rng.uniform(np.log(0.1), np.log(8.0))))
+            piece = np.tanh(drive * np.sin(phase + rng.uniform(0, 2 * np.pi)))
+        fade = np.minimum(1.0, np.minimum(np.arange(n), n - 1 - np.arange(n)) / (0.005 * SAMPLE_RATE))
+        level = float(np.exp(rng.uniform(np.log(0.02), np.log(1.5))))
+        pieces += [level * piece * fade / np.max(np.abs(piece)),
+                   np.zeros(int(rng.uniform(0.0, 0.05) * SAMPLE_RATE))]
+        total += len(pieces[-2]) + len(pieces[-1])
+    return np.concatenate(pieces).astype(np.float32)
+
+
 def build(seed, guitar_segments, loud_segments, with_tests=True):
     """Returns (audio, segment boundaries in samples). The loud segments come
     first so that a short excerpt of a held-out corpus still holds them."""

@@ -27,6 +27,7 @@ class Sizes:
         # drive network sees hot input at every setting, not only by chance.
         self.loud_train_segments = 1 if smoke else 8
         self.sustained_seconds = 0.5 if smoke else 8.0
+        self.broadband_seconds = 0.5 if smoke else 60.0
         self.with_tests = not smoke
         self.crop_seconds = 1.5 if smoke else None
         # Each Drive setting is rendered on its own stretch of the training
@@ -90,6 +91,10 @@ class Renders:
 
         audio = _cached(self._path(f"corpus_{split}"), make)
         return audio, np.load(self._path(f"bounds_{split}"))
+
+    def broadband(self):
+        return _cached(self._path("corpus_broadband"),
+                       lambda: corpus.broadband(5, self.sizes.broadband_seconds))
 
     def clip_input(self, split, gain):
         x, _ = self.corpus(split)

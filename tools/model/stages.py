@@ -56,16 +56,18 @@ def drive_stage(store, wait_for_renders=False):
 
 def tone_stage(store, wait_for_renders=False, clip=None):
     """Inputs: the clipping stage's renders at every Gain (or clip(split,
-    gain)'s output); targets computed by the exact model of the tone stage at
-    any Tone, drawn afresh for every excerpt."""
+    gain)'s output) and broadband signals; targets computed by the exact
+    model of the tone stage at any Tone, drawn afresh for every excerpt."""
     grid = store.sizes.drive_grid
     clip = clip or store.clip
 
     def available():
         if clip is not store.clip:
-            return [clip(split, g) for split in TRAINING_SPLITS for g in grid]
-        return [store.clip(split, g) for split in TRAINING_SPLITS for g in grid
-                if not wait_for_renders or store.has_clip(split, g)]
+            clips = [clip(split, g) for split in TRAINING_SPLITS for g in grid]
+        else:
+            clips = [store.clip(split, g) for split in TRAINING_SPLITS for g in grid
+                     if not wait_for_renders or store.has_clip(split, g)]
+        return clips + [store.broadband()] if clips else []
 
     while not available() or (wait_for_renders and not all(store.has_clip("val", g) for g in grid)):
         time.sleep(10)
