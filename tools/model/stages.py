@@ -17,6 +17,9 @@ from trainer import REST_STEPS, Stage
 REFERENCE_START = 13230  # 0.3 s into the held-out corpus: a loud passage
 REST_VALUES = np.linspace(0.0, 1.0, 21)
 TRAINING_SPLITS = ("train", "loud", "sustained")
+# The clipping stage's lowest corners take longer than 1024 samples to show:
+# its response below 85 Hz needs gradients through longer windows.
+DRIVE_WINDOW = 2048
 
 
 class Network:
@@ -48,7 +51,7 @@ def drive_stage(store, wait_for_renders=False):
     while not available() or (wait_for_renders and not all(store.has_clip("val", g) for g in grid)):
         time.sleep(10)
     stage = Stage("drive", DRIVE.hidden, DRIVE.input_scale, (0.0, -1.0), available(),
-                  [(g, x_val, store.clip("val", g)) for g in grid])
+                  [(g, x_val, store.clip("val", g)) for g in grid], window=DRIVE_WINDOW)
     if wait_for_renders:
         stage.refresh = available
     return stage

@@ -17,8 +17,8 @@ import losses
 from networks import StageNetwork
 
 WARM_UP = 1024
-WINDOW = 1024
-WINDOWS_PER_DRAW = 4
+WINDOW = 1024  # samples between updates, unless the stage sets its own
+DRAW = 4 * WINDOW  # samples per excerpt after the warm-up
 VAL_CHUNK = 22050
 VAL_WARM_UP = 4410
 VAL_STRIDE = 3 * VAL_CHUNK  # a third of the held-out audio keeps the check quick
@@ -53,8 +53,9 @@ class Stage:
     input sequences alone and target(x, c) computing the response from rest."""
 
     def __init__(self, name, hidden, input_scale, input_offset, train, val,
-                 loss=losses.training_loss, target=None):
+                 loss=losses.training_loss, target=None, window=WINDOW):
         self.name, self.hidden = name, hidden
+        self.window = window
         self.loss = loss
         self.input_scale, self.input_offset = input_scale, input_offset
         self.train = train  # list of (conditioning, x, y), or of x with target
@@ -179,7 +180,7 @@ class Trainer:
         odd-symmetric circuits, and the pairs keep even harmonics and offsets
         out of the fit. A silent pair teaches that silence stays silent: one
         from rest, one from the state that long silence leads to."""
-        length = WARM_UP + WINDOWS_PER_DRAW * WINDOW
+        length = WARM_UP + DRAW
         x = np.zeros((length, self.batch, 2), np.float32)
         y = np.zeros((length, self.batch), np.float32)
         h0 = np.zeros((self.batch, self.stage.hidden), np.float32)
@@ -204,8 +205,9 @@ class Trainer:
         x, y, h = self.draw()
         _, h, _ = fastgru.forward(self.params, x[:WARM_UP], h)
         total = 0.0
-        for w in range(WINDOWS_PER_DRAW):
-            seg = slice(WARM_UP + w * WINDOW, WARM_UP + (w + 1) * WINDOW)
+        window = self.stage.window
+        for w in range(DRAW // window):
+            seg = slice(WARM_UP + w * window, WARM_UP + (w + 1) * window)
             out, h, tape = fastgru.forward(self.params, x[seg], h, keep=True)
             prediction = torch.from_numpy(out).requires_grad_()
             target = torch.from_numpy(y[seg])
@@ -223,7 +225,7 @@ class Trainer:
             self.opt.step()
             total += loss.item()
         self.state["draws"] += 1
-        return total / WINDOWS_PER_DRAW
+        return total / (DRAW // window)
 
     def validate(self):
         """Per held-out setting: the ESR, and the even-order ratio of
