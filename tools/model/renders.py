@@ -27,7 +27,7 @@ class Sizes:
         # drive network sees hot input at every setting, not only by chance.
         self.loud_train_segments = 1 if smoke else 8
         self.sustained_seconds = 0.5 if smoke else 8.0
-        self.broadband_seconds = 0.5 if smoke else 60.0
+        self.broadband_seconds = 0.5 if smoke else 150.0
         self.with_tests = not smoke
         self.crop_seconds = 1.5 if smoke else None
         # Each Drive setting is rendered on its own stretch of the training
