@@ -95,5 +95,6 @@ class RefitTest(unittest.TestCase):
                         even_part(fit_only, draws(self.teacher, 3, odd=True)) / 10)
         self.assertLess(relative_error(refitted, draws(self.teacher, 3, odd=True)), 0.5)
 
+
 if __name__ == "__main__":
     unittest.main()

@@ -15,14 +15,14 @@ _BAND_FILTER = torch.tensor(firwin(63, BAND, pass_zero=False, fs=SAMPLE_RATE),
                             dtype=torch.float32)[None, None, :]
 
 
-def _emphasise(y):
+def emphasise(y):
     return y[1:] - PRE_EMPHASIS * y[:-1]
 
 
 def training_loss(prediction, target):
     """Torch tensors (T, B); the whole batch shares one denominator."""
-    e = _emphasise(target) - _emphasise(prediction)
-    esr = (e * e).sum() / ((_emphasise(target) ** 2).sum() + 1e-10)
+    e = emphasise(target) - emphasise(prediction)
+    esr = (e * e).sum() / ((emphasise(target) ** 2).sum() + 1e-10)
     dc = (target - prediction).mean(0)
     return esr + (dc * dc).mean() / ((target * target).mean() + 1e-10)
 
@@ -31,8 +31,8 @@ def balanced_training_loss(prediction, target, floor=1e-5):
     """Like training_loss, but every sequence of the batch gets its own
     denominator, so that dark settings with little treble weigh as much as
     bright ones; the floor keeps near-silent excerpts from dominating."""
-    e = _emphasise(target) - _emphasise(prediction)
-    energy = (_emphasise(target) ** 2).mean(0) + floor
+    e = emphasise(target) - emphasise(prediction)
+    energy = (emphasise(target) ** 2).mean(0) + floor
     dc = (target - prediction).mean(0)
     return ((e * e).mean(0) / energy).mean() + (dc * dc / ((target * target).mean(0) + floor)).mean()
 
@@ -47,7 +47,7 @@ def even_order(prediction, target):
     otherwise swamp the loud ones, where the offsets are."""
     even = 0.5 * (prediction[:, 0::2] + prediction[:, 1::2])
     t = target[:, 0::2]
-    emphasised = (_emphasise(even) ** 2).sum() / ((_emphasise(t) ** 2).sum() + 1e-10)
+    emphasised = (emphasise(even) ** 2).sum() / ((emphasise(t) ** 2).sum() + 1e-10)
     return emphasised + (even.mean(0) ** 2).sum() / ((t * t).mean(0).sum() + 1e-10)
 
 
@@ -65,8 +65,8 @@ def band_weighted_loss(prediction, target, floor=1e-5):
 
 def emphasised_ratio(part, target):
     """Pre-emphasised energy of part relative to that of target, as a fraction."""
-    p = _emphasise(np.asarray(part, np.float64))
-    t = _emphasise(np.asarray(target, np.float64))
+    p = emphasise(np.asarray(part, np.float64))
+    t = emphasise(np.asarray(target, np.float64))
     return float((p * p).sum() / max((t * t).sum(), 1e-20))
 
 

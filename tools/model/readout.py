@@ -14,7 +14,7 @@ import numpy as np
 import torch
 
 import fastgru
-from losses import PRE_EMPHASIS
+from losses import emphasise
 from trainer import EVEN_WEIGHT, WARM_UP, resting_states
 
 REST_VALUES = np.linspace(0.0, 1.0, 41)
@@ -27,10 +27,6 @@ FLOOR = 1e-5  # as the balanced training loss: quiet excerpts do not dominate
 # Pulls the weights toward the trained ones in directions the draws barely
 # excite, relative to the system's mean diagonal.
 RIDGE = 1e-6
-
-
-def _emphasise(v):
-    return v[1:] - PRE_EMPHASIS * v[:-1]
 
 
 def _features(hs):
@@ -63,7 +59,7 @@ def add_draw(equations, params, x, y, h0, even_weight=EVEN_WEIGHT):
     _, _, tape = fastgru.forward(params, x, h0, keep=True)
     phi = _features(tape[1][1 + WARM_UP:].astype(np.float64))
     t = y[WARM_UP:].astype(np.float64)
-    e_phi, e_t = _emphasise(phi), _emphasise(t)
+    e_phi, e_t = emphasise(phi), emphasise(t)
     steps, batch, size = e_phi.shape
     weights = 1.0 / ((e_t * e_t).mean(0) + FLOOR) / steps
     equations.add(e_phi.transpose(1, 0, 2).reshape(-1, size), e_t.T.reshape(-1),
@@ -71,7 +67,7 @@ def add_draw(equations, params, x, y, h0, even_weight=EVEN_WEIGHT):
     means = 1.0 / ((t * t).mean(0) + FLOOR)
     equations.add(phi.mean(0), t.mean(0), means)
     even = 0.5 * (phi[:, 0::2] + phi[:, 1::2])
-    e_even = _emphasise(even)
+    e_even = emphasise(even)
     pairs = even.shape[1]
     scale = even_weight * batch / ((e_t[:, 0::2] ** 2).sum() + 1e-10)
     equations.add(e_even.reshape(-1, size), np.zeros(e_even.shape[0] * pairs),
