@@ -11,6 +11,9 @@ PRE_EMPHASIS = 0.85
 # network's error used to sit.
 BAND = (2000.0, 8000.0)
 BAND_WEIGHT = 1.0
+LOW_CUTOFF = 150.0
+LOW_FLOOR = 0.01
+LOW_SILENCE = 2e-7
 _BAND_FILTER = torch.tensor(firwin(63, BAND, pass_zero=False, fs=SAMPLE_RATE),
                             dtype=torch.float32)[None, None, :]
 
@@ -49,6 +52,31 @@ def even_order(prediction, target):
     t = target[:, 0::2]
     emphasised = (emphasise(even) ** 2).sum() / ((emphasise(t) ** 2).sum() + 1e-10)
     return emphasised + (even.mean(0) ** 2).sum() / ((t * t).mean(0).sum() + 1e-10)
+
+
+def low_band(prediction, target):
+    """Torch tensors (T, B): per sequence, the error below LOW_CUTOFF over the
+    target's energy there, with LOW_FLOOR of its whole energy as a floor so
+    that sequences without bass do not dominate; averaged over the batch.
+    Not pre-emphasised: the pre-emphasis weighs 36 Hz 22 dB below the treble."""
+    return _low_ratio(prediction, target).mean()
+
+
+def low_band_ratio(prediction, target):
+    """low_band's ratio per sequence for NumPy arrays (T, B)."""
+    with torch.no_grad():
+        return _low_ratio(torch.from_numpy(np.asarray(prediction, np.float64)),
+                          torch.from_numpy(np.asarray(target, np.float64))).numpy()
+
+
+def _low_ratio(prediction, target):
+    steps = prediction.shape[0]
+    window = torch.hann_window(steps, periodic=False, dtype=prediction.dtype)[:, None]
+    low = int(np.ceil(LOW_CUTOFF * steps / SAMPLE_RATE))
+    e = torch.fft.rfft((prediction - target) * window, dim=0).abs() ** 2
+    t = torch.fft.rfft(target * window, dim=0).abs() ** 2
+    silence = LOW_SILENCE * steps * steps  # about a 1 mV signal's windowed energy
+    return e[:low].sum(0) / (t[:low].sum(0) + LOW_FLOOR * t.sum(0) + silence)
 
 
 def _band(y):

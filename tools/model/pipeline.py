@@ -36,6 +36,9 @@ REPO = os.path.dirname(os.path.dirname(HERE))
 
 STAGES = ["render-drive", "check-tone", "render-pedal", "train", "export", "evaluate", "report"]
 FINE_TUNING_RATES = (3e-4, 1e-5)
+# A network fitted over frequency first is near its answer, though not so
+# near as one trained already.
+FROM_FIT_RATES = (1e-3, 2e-5)
 REFIT_DRAWS = 100
 REFIT_DRAWS_SMOKE = 4
 # The refit trades a little of the score for silence along the knob.
@@ -70,7 +73,8 @@ def parse():
                              "at a tenth of the learning rate")
     parser.add_argument("--learning-rates", type=float, nargs=2, metavar=("FIRST", "LAST"),
                         default=None, help="learning rate at the start and at the end of the "
-                                           "time budget (default 3e-3 1e-4, fine-tuning 3e-4 1e-5)")
+                                           "time budget (default 3e-3 1e-4, fine-tuning 3e-4 1e-5, "
+                                           "from a fit over frequency 1e-3 2e-5)")
     parser.add_argument("--tone-input", choices=["circuit", "drive-blob"], default="circuit",
                         help="what the tone network learns from: the clipping stage's renders, "
                              "or the shipped drive network's output (needs no renders)")
@@ -89,12 +93,15 @@ def train(network, stage, store, args, blob_dir, reference_dir):
     minutes = args.minutes or (0.3 if args.smoke else 90.0)
     batch = batch_size(args)
     exporter = stages.Exporter(network, store, blob_dir, reference_dir, log)
-    start, rates = None, (3e-3, 1e-4)
+    start, rates = None, FROM_FIT_RATES if stage.initial else (3e-3, 1e-4)
     if args.from_blobs:
         values = blob.read(os.path.join(REPO, "resources", network.blob_name), network.hidden)
         start = StageNetwork.from_blob(values, network.hidden, stage.input_scale, stage.input_offset)
         if not np.allclose(start.to_blob(), values, rtol=1e-5, atol=1e-7):
             raise RuntimeError(f"{network.blob_name}: unfolding the input map does not round-trip")
+        if stage.odd:
+            start = StageNetwork.from_blob(values, network.hidden, stage.input_scale,
+                                           stage.input_offset, odd=True)
         rates = FINE_TUNING_RATES
     rates = args.learning_rates or rates
     trainer = Trainer(stage, args.workdir, minutes, batch, log, exporter, start=start,
@@ -137,13 +144,14 @@ def refit_best(network, trainer, draws, workdir):
     record, per = {}, {}
     for label, net in (("trained", best), ("refitted", refitted)):
         trainer.net.load_state_dict(net.state_dict())
-        per[label], per_even = trainer.validate()
+        per[label], per_even, per_low = trainer.validate()
         rest = stages.trim_rest(net)[1]
-        record[label] = {"worst": max(per[label]), "even": max(per_even),
-                         "score": trainer.score(per[label], per_even),
+        record[label] = {"worst": max(per[label]), "even": max(per_even), "low": max(per_low),
+                         "score": trainer.score(per[label], per_even, per_low),
                          "rest_spread": float(rest.max() - rest.min())}
         log(f"{network.name}: {label}: worst {max(per[label]) * 100:.3f} %, "
-            f"even order {max(per_even) * 100:.4f} %, score {record[label]['score'] * 100:.3f} %, "
+            f"even order {max(per_even) * 100:.4f} %, low band {max(per_low) * 100:.3f} %, "
+            f"score {record[label]['score'] * 100:.3f} %, "
             f"resting output spread {record[label]['rest_spread']:.2e} V")
     record["kept"] = record["refitted"]["score"] <= REFIT_MARGIN * record["trained"]["score"]
     if not record["kept"]:

@@ -5,7 +5,8 @@ depend on the output layer: given the states a network goes through on
 training draws, the output weights that minimise the training terms are the
 solution of a small linear system. Solved exactly, terms that gradient
 descent weighs too lightly hold firmly: the resting output along the whole
-knob, and the part of polarity-inverted pairs that keeps its sign.
+knob, and the part of polarity-inverted pairs that keeps its sign. An odd
+network's output keeps no bias, so that it stays odd.
 """
 
 import copy
@@ -29,8 +30,10 @@ FLOOR = 1e-5  # as the balanced training loss: quiet excerpts do not dominate
 RIDGE = 1e-6
 
 
-def _features(hs):
-    """(T, B, H) hidden states -> (T, B, H + 1) with the bias input."""
+def _features(hs, bias):
+    """(T, B, H) hidden states -> (T, B, H + 1) with the bias input, if any."""
+    if not bias:
+        return hs
     return np.concatenate([hs, np.ones(hs.shape[:2] + (1,))], axis=-1)
 
 
@@ -50,14 +53,14 @@ class NormalEquations:
         return np.linalg.solve(self.a + ridge * np.eye(len(self.b)), self.b + ridge * prior)
 
 
-def add_draw(equations, params, x, y, h0, even_weight=EVEN_WEIGHT):
+def add_draw(equations, params, x, y, h0, even_weight=EVEN_WEIGHT, bias=True):
     """The training terms of one draw: per excerpt its pre-emphasised error
     and its mean error, each over its own energy; per inverted pair its even
     part, pre-emphasised and as a mean, over the draw's energy. The excerpts'
     terms are summed where the training loss averages them, so the even part
     counts batch times over, as it does there."""
     _, _, tape = fastgru.forward(params, x, h0, keep=True)
-    phi = _features(tape[1][1 + WARM_UP:].astype(np.float64))
+    phi = _features(tape[1][1 + WARM_UP:].astype(np.float64), bias)
     t = y[WARM_UP:].astype(np.float64)
     e_phi, e_t = emphasise(phi), emphasise(t)
     steps, batch, size = e_phi.shape
@@ -81,15 +84,16 @@ def refit(net, draw, draws, even_weight=EVEN_WEIGHT, rest_cost=REST_COST):
     """A copy of net with its output layer refitted on draws of draw()
     (Trainer.draw's form: inputs, targets, first states)."""
     params = fastgru.Params(net)
-    equations = NormalEquations(net.hidden + 1)
-    excerpts = sum(add_draw(equations, params, *draw(), even_weight) for _ in range(draws))
-    rest = _features(resting_states(params, REST_VALUES.astype(np.float32))[None].astype(np.float64))[0]
+    bias = not net.odd
+    equations = NormalEquations(net.hidden + bias)
+    excerpts = sum(add_draw(equations, params, *draw(), even_weight, bias) for _ in range(draws))
+    rest = _features(resting_states(params, REST_VALUES.astype(np.float32))[None].astype(np.float64), bias)[0]
     weight = rest_cost * excerpts / (len(REST_VALUES) * REST_TOLERANCE ** 2)
     equations.add(rest, np.zeros(len(rest)), np.full(len(rest), weight))
-    prior = np.concatenate([params.w_out, params.b_out]).astype(np.float64)
+    prior = np.concatenate([params.w_out, params.b_out[:bias]]).astype(np.float64)
     theta = equations.solve(prior)
     refitted = copy.deepcopy(net)
     with torch.no_grad():
-        refitted.out.weight.copy_(torch.from_numpy(theta[None, :-1].astype(np.float32)))
-        refitted.out.bias.copy_(torch.from_numpy(theta[-1:].astype(np.float32)))
+        refitted.out.weight.copy_(torch.from_numpy(theta[None, :net.hidden].astype(np.float32)))
+        refitted.out.bias.fill_(float(theta[-1]) if bias else 0.0)
     return refitted

@@ -236,15 +236,18 @@ def write(evaluation, histories, refits, plugin, report_dir, report_path, smoke,
             best = min(scored, key=lambda h: h.get("score", h["val_max"]))
             even = (f", even-order ratio {100 * best['val_even_max']:.4f} %"
                     if "val_even_max" in best else "")
+            low = (f", below-150-Hz ratio {100 * best['val_low_max']:.3f} %"
+                   if "val_low_max" in best else "")
             lines.append(f"- {name}: {last['minutes']:.1f} min of training; its best check (minute "
-                         f"{best['minutes']:.1f}): worst-setting ESR {100 * best['val_max']:.3f} %{even} "
+                         f"{best['minutes']:.1f}): worst-setting ESR {100 * best['val_max']:.3f} %{even}{low} "
                          f"(quick check on half-second pieces).")
     for name, record in refits.items():
         trained, refitted = record["trained"], record["refitted"]
         kept = "kept" if record["kept"] else "not kept, the network is exported as trained"
         lines.append(f"- {name}: output layer refitted by least squares at export ({kept}): worst-setting ESR "
                      f"{100 * trained['worst']:.3f} -> {100 * refitted['worst']:.3f} %, even-order ratio "
-                     f"{100 * trained['even']:.4f} -> {100 * refitted['even']:.4f} %, spread of the resting "
+                     f"{100 * trained['even']:.4f} -> {100 * refitted['even']:.4f} %, below-150-Hz ratio "
+                     f"{100 * trained['low']:.3f} -> {100 * refitted['low']:.3f} %, spread of the resting "
                      f"output along the knob {1e3 * trained['rest_spread']:.3f} -> "
                      f"{1e3 * refitted['rest_spread']:.3f} mV (same quick check).")
     notes = os.path.join(os.path.dirname(os.path.abspath(__file__)), "report_notes.md")

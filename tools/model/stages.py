@@ -10,6 +10,7 @@ import numpy as np
 import torch
 
 import export
+import linear_fit
 import losses
 import tone_filter
 from trainer import REST_STEPS, Stage
@@ -20,12 +21,15 @@ TRAINING_SPLITS = ("train", "loud", "sustained")
 # The clipping stage's lowest corners take longer than 1024 samples to show:
 # its response below 85 Hz needs gradients through longer windows.
 DRIVE_WINDOW = 2048
+# Below 150 Hz the drive network's error on a sweep was 2..9 %, unseen by the
+# pre-emphasised ESR: its own term, unemphasised.
+DRIVE_LOW_WEIGHT = 0.3
 
 
 class Network:
     def __init__(self, name, hidden, blob_name, reference_name, input_scale,
-                 conditioning_values):
-        self.name, self.hidden = name, hidden
+                 conditioning_values, odd=False):
+        self.name, self.hidden, self.odd = name, hidden, odd
         self.blob_name, self.reference_name = blob_name, reference_name
         self.input_scale = input_scale
         self.conditioning_values = conditioning_values
@@ -34,7 +38,7 @@ class Network:
 DRIVE = Network("drive", 32, "ts808_clip0_gru32.bin", "drive_reference.f32",
                 (10.0, 2.0), [0.0, 0.35, 0.7, 1.0])
 TONE = Network("tone", 16, "ts808_tone_gru16.bin", "tone_reference.f32",
-               (1.0, 2.0), [1.0, 0.65, 0.3, 0.0])
+               (1.0, 2.0), [1.0, 0.65, 0.3, 0.0], odd=True)
 
 
 def drive_stage(store, wait_for_renders=False):
@@ -51,7 +55,8 @@ def drive_stage(store, wait_for_renders=False):
     while not available() or (wait_for_renders and not all(store.has_clip("val", g) for g in grid)):
         time.sleep(10)
     stage = Stage("drive", DRIVE.hidden, DRIVE.input_scale, (0.0, -1.0), available(),
-                  [(g, x_val, store.clip("val", g)) for g in grid], window=DRIVE_WINDOW)
+                  [(g, x_val, store.clip("val", g)) for g in grid], window=DRIVE_WINDOW,
+                  odd=DRIVE.odd, low_weight=DRIVE_LOW_WEIGHT)
     if wait_for_renders:
         stage.refresh = available
     return stage
@@ -77,7 +82,12 @@ def tone_stage(store, wait_for_renders=False, clip=None):
     stage = Stage("tone", TONE.hidden, TONE.input_scale, (0.0, -1.0), available(),
                   [(1.0 - t, store.tone_input(i, clip), store.tone(t, clip))
                    for i, t in enumerate(store.sizes.tone_grid)],
-                  losses.band_weighted_loss, lambda x, c: tone_filter.apply(x, 1.0 - c))
+                  losses.band_weighted_loss, lambda x, c: tone_filter.apply(x, 1.0 - c),
+                  odd=TONE.odd)
+    steps = store.sizes.linear_fit_steps or linear_fit.STEPS
+    stage.initial = lambda log: linear_fit.fit(
+        lambda c, w: tone_filter.frequency_response(1.0 - c, w), TONE.hidden, TONE.input_scale,
+        stage.input_offset, log, steps)
     if wait_for_renders:
         stage.refresh = available
     return stage

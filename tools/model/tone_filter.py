@@ -129,6 +129,13 @@ def discrete(tone, rate=circuit.SAMPLE_RATE):
     return phi, phi @ g1 + g0 - g1, C, C @ g1 + D
 
 
+def frequency_response(tone, w, rate=circuit.SAMPLE_RATE):
+    """Complex gain of the sampled model at angular frequencies w (radians per sample)."""
+    phi, gamma, C, D = discrete(tone, rate)
+    eye = np.eye(len(phi))
+    return np.array([(C @ solve(np.exp(1j * v) * eye - phi, gamma) + D)[0, 0] for v in w])
+
+
 def sections(tone, rate=circuit.SAMPLE_RATE):
     """Second-order sections of the sampled model."""
     z, p, k = ss2zpk(*discrete(tone, rate))

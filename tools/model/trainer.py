@@ -53,8 +53,11 @@ class Stage:
     input sequences alone and target(x, c) computing the response from rest."""
 
     def __init__(self, name, hidden, input_scale, input_offset, train, val,
-                 loss=losses.training_loss, target=None, window=WINDOW):
-        self.name, self.hidden = name, hidden
+                 loss=losses.training_loss, target=None, window=WINDOW, odd=False, low_weight=0.0):
+        """low_weight: how much losses.low_band counts, in training and in
+        choosing the network to keep."""
+        self.name, self.hidden, self.odd = name, hidden, odd
+        self.low_weight = low_weight
         self.window = window
         self.loss = loss
         self.input_scale, self.input_offset = input_scale, input_offset
@@ -62,6 +65,10 @@ class Stage:
         self.val = val
         self.target = target
         self.refresh = None  # returns the train list, longer while renders arrive
+        self.initial = None  # builds the network to start from, if not a random one
+
+    def network(self):
+        return StageNetwork(self.hidden, self.input_scale, self.input_offset, self.odd)
 
 
 def _chunked(val):
@@ -90,7 +97,9 @@ class Trainer:
         os.makedirs(self.dir, exist_ok=True)
         self.checkpoint = os.path.join(self.dir, "checkpoint.pt")
         torch.manual_seed(seed)
-        self.net = StageNetwork(stage.hidden, stage.input_scale, stage.input_offset)
+        self.net = stage.network()
+        if start is None and stage.initial and not os.path.exists(self.checkpoint):
+            start = stage.initial(log)
         if start is not None:
             self.net.load_state_dict(start.state_dict())
         self.opt = torch.optim.Adam(self.net.parameters(), lr=learning_rates[0])
@@ -110,12 +119,13 @@ class Trainer:
             log(f"{stage.name}: resumed at {self.state['elapsed'] / 60:.1f} min")
         elif start is not None:
             # Only a network that beats the one started from is worth exporting.
-            per, per_even = self.validate()
-            score = self.score(per, per_even)
+            per, per_even, per_low = self.validate()
+            score = self.score(per, per_even, per_low)
             self.state.update(best=score, exported=score, per_setting=per)
             torch.save(self.net.state_dict(), os.path.join(self.dir, "best.pt"))
             log(f"{stage.name}: starting from a network at worst {max(per) * 100:.3f} %, "
-                f"even order {max(per_even) * 100:.4f} %, score {score * 100:.3f} %")
+                f"even order {max(per_even) * 100:.4f} %, low band {max(per_low) * 100:.3f} %, "
+                f"score {score * 100:.3f} %")
 
     def _lr(self):
         frac = min(1.0, self.state["elapsed"] / (60.0 * self.minutes))
@@ -212,6 +222,8 @@ class Trainer:
             prediction = torch.from_numpy(out).requires_grad_()
             target = torch.from_numpy(y[seg])
             loss = self.stage.loss(prediction, target) + EVEN_WEIGHT * losses.even_order(prediction, target)
+            if self.stage.low_weight:
+                loss = loss + self.stage.low_weight * losses.low_band(prediction, target)
             loss.backward()
             grads = fastgru.backward(self.params, tape, prediction.grad.numpy())
             g, n = self.net.gru, self.net.out
@@ -219,31 +231,36 @@ class Trainer:
                                 (g.bias_ih_l0, "b_ih"), (g.bias_hh_l0, "b_hh"),
                                 (n.weight, "w_out"), (n.bias, "b_out")]:
                 tensor.grad = torch.from_numpy(grads[key].reshape(tensor.shape).copy())
+            self.net.constrain()
             torch.nn.utils.clip_grad_norm_(self.net.parameters(), 1.0)
             for group in self.opt.param_groups:
                 group["lr"] = self._lr()
             self.opt.step()
+            self.net.constrain()
             total += loss.item()
         self.state["draws"] += 1
         return total / (DRAW // window)
 
     def validate(self):
-        """Per held-out setting: the ESR, and the even-order ratio of
-        losses.even_order, from each piece and its inverted twin."""
+        """Per held-out setting: the ESR, the even-order ratio of
+        losses.even_order, from each piece and its inverted twin, and the
+        mean over its pieces of losses.low_band's ratio."""
         h = np.zeros((self.val_x.shape[1], self.stage.hidden), np.float32)
         out, _, _ = fastgru.forward(self.params, self.val_x, h)
         inverted, _, _ = fastgru.forward(self.params, self.val_x * np.float32([-1, 1]), h)
         out, even = out[VAL_WARM_UP:], 0.5 * (out + inverted)[VAL_WARM_UP:]
-        per, per_even = [], []
+        per, per_even, per_low = [], [], []
         for i in range(len(self.stage.val)):
             cols = self.val_owner == i
             target = self.val_y[:, cols]
             per.append(losses.esr(out[:, cols].T.reshape(-1), target.T.reshape(-1)))
             per_even.append(losses.even_ratio(even[:, cols], target))
-        return per, per_even
+            per_low.append(float(losses.low_band_ratio(out[:, cols], target).mean()))
+        return per, per_even, per_low
 
-    def score(self, per, per_even):
-        return max(e + EVEN_WEIGHT * v for e, v in zip(per, per_even))
+    def score(self, per, per_even, per_low):
+        return max(e + EVEN_WEIGHT * v + self.stage.low_weight * w
+                   for e, v, w in zip(per, per_even, per_low))
 
     def _save(self):
         tmp = self.checkpoint + ".tmp"
@@ -265,19 +282,21 @@ class Trainer:
                 if len(fresh) != len(self.stage.train):
                     self.stage.train = fresh
                     self.log(f"{self.stage.name}: training on {len(fresh)} renders")
-            per, per_even = self.validate()
+            per, per_even, per_low = self.validate()
             self.rest_states = resting_states(self.params, self.rest_values)
             self.state["elapsed"] += time.time() - t0
             self.state["per_setting"] = per
-            worst, mean, score = max(per), float(np.mean(per)), self.score(per, per_even)
+            worst, mean, score = max(per), float(np.mean(per)), self.score(per, per_even, per_low)
             self.state["history"].append(
                 {"minutes": self.state["elapsed"] / 60, "train": float(np.mean(recent)),
-                 "val_mean": mean, "val_max": worst, "val_even_max": max(per_even), "score": score})
+                 "val_mean": mean, "val_max": worst, "val_even_max": max(per_even),
+                 "val_low_max": max(per_low), "score": score})
             recent = []
             self.log(f"{self.stage.name}: {self.state['elapsed'] / 60:5.1f} min, "
                      f"{self.state['draws']} draws, train {self.state['history'][-1]['train'] * 100:.3f} %, "
                      f"held-out mean {mean * 100:.3f} %, worst {worst * 100:.3f} %, "
-                     f"even order {max(per_even) * 100:.4f} %, score {score * 100:.3f} %, lr {self._lr():.1e}")
+                     f"even order {max(per_even) * 100:.4f} %, low band {max(per_low) * 100:.3f} %, "
+                     f"score {score * 100:.3f} %, lr {self._lr():.1e}")
             if self.state["best"] is None or score < self.state["best"]:
                 self.state["best"] = score
                 torch.save(self.net.state_dict(), os.path.join(self.dir, "best.pt"))
@@ -291,6 +310,6 @@ class Trainer:
         return self.best_network()
 
     def best_network(self):
-        net = StageNetwork(self.stage.hidden, self.stage.input_scale, self.stage.input_offset)
+        net = self.stage.network()
         net.load_state_dict(torch.load(os.path.join(self.dir, "best.pt")))
         return net

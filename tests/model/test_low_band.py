@@ -1,0 +1,57 @@
+"""The below-150-Hz term: it sees bass error the pre-emphasised ESR hides,
+ignores treble error, and stays bounded on silent excerpts."""
+
+import os
+import sys
+import unittest
+
+import numpy as np
+import torch
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "model"))
+
+import losses  # noqa: E402
+from circuit import SAMPLE_RATE  # noqa: E402
+
+STEPS = 2048
+
+
+def tone(freq, amplitude):
+    return amplitude * np.sin(2 * np.pi * freq * np.arange(STEPS) / SAMPLE_RATE)
+
+
+class LowBandTest(unittest.TestCase):
+    def test_weighs_bass_error_not_treble_error(self):
+        guitar = tone(82.0, 0.3) + tone(1000.0, 0.3)
+        cases = [  # error, least and most ratio expected
+            (0.1 * tone(60.0, 0.3), 5e-3, 2e-2),  # 10 % of the bass, i.e. 1 % of its energy
+            (0.1 * tone(4000.0, 0.3), 0.0, 1e-6),
+            (np.zeros(STEPS), 0.0, 0.0),
+        ]
+        ratios = []
+        for error, low, high in cases:
+            ratios.append(losses.low_band_ratio((guitar + error)[:, None], guitar[:, None])[0])
+            self.assertTrue(low <= ratios[-1] <= high, (low, ratios[-1], high))
+        # the pre-emphasised ESR sees the same bass error much less
+        self.assertLess(losses.esr(guitar + cases[0][0], guitar), ratios[0] / 2)
+
+    def test_silent_and_treble_only_targets_stay_bounded(self):
+        for target in (np.zeros(STEPS), tone(3000.0, 0.5)):
+            error = 1e-4 * np.random.default_rng(0).standard_normal(STEPS)
+            ratio = losses.low_band_ratio((target + error)[:, None], target[:, None])[0]
+            self.assertLess(ratio, 1.0)
+
+    def test_torch_and_numpy_agree_and_give_a_gradient(self):
+        rng = np.random.default_rng(1)
+        target = rng.standard_normal((STEPS, 3)) * 0.1
+        prediction = target + 0.01 * rng.standard_normal((STEPS, 3))
+        p = torch.tensor(prediction, dtype=torch.float32, requires_grad=True)
+        loss = losses.low_band(p, torch.tensor(target, dtype=torch.float32))
+        loss.backward()
+        self.assertAlmostEqual(loss.item(), float(losses.low_band_ratio(prediction, target).mean()),
+                               delta=1e-3 * loss.item())
+        self.assertGreater(float(p.grad.abs().sum()), 0.0)
+
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,0 +1,114 @@
+"""A start for an odd network of a linear stage, fitted over frequency.
+
+An odd network's gates see only the knob, so for small signals it is a linear
+system whose poles and gains move with the knob, and its frequency response
+follows from its weights in closed form. Fitted to the stage's exact response
+over frequency and knob, it starts its training in the time domain close to
+the answer, where a random start takes hours to get near.
+"""
+
+import numpy as np
+import torch
+
+from circuit import SAMPLE_RATE
+from losses import PRE_EMPHASIS
+from networks import StageNetwork
+
+FREQUENCIES = np.concatenate([np.geomspace(0.5, 20.0, 20, endpoint=False),
+                              np.geomspace(20.0, 20000.0, 160)])
+# The knob's ends, where the response moves fastest, get a finer grid.
+KNOB = np.unique(np.concatenate([np.linspace(0.0, 1.0, 21), np.linspace(0.0, 0.1, 11),
+                                 np.linspace(0.9, 1.0, 11)]))
+STEPS = 6000
+FIRST_RATE, LAST_RATE = 1e-2, 1e-4
+WORST_SHARE, SOFTNESS = 0.3, 0.003  # a smooth maximum over the knob joins the mean
+POLE_LIMIT = 0.9999  # the stage's slowest pole sits at 0.99978
+POLE_COST = 100.0
+PEAK_INPUT = 1.5  # volts: the loudest the stage is trained on
+PEAK_ARGUMENT = 0.1  # where tanh is within 0.3 % of linear
+
+
+def _gates(p, knob):
+    r = torch.sigmoid(p["w_r"] * knob[:, None] + p["b_r"])
+    z = torch.sigmoid(p["w_z"] * knob[:, None] + p["b_z"])
+    return r, z
+
+
+def _system(p, knob):
+    """Per knob value: h[t+1] = A h[t] + B u[t] for the scaled audio u."""
+    r, z = _gates(p, knob)
+    A = torch.diag_embed(z) + ((1 - z) * r)[:, :, None] * p["w_hh"]
+    return A, (1 - z) * p["w_in"], r
+
+
+def _states(A, B, delay):
+    """States per unit input (knob, frequency, unit): h[t+1] over u[t]."""
+    eye = torch.eye(A.shape[-1], dtype=torch.complex128)
+    M = eye - A[:, None].to(torch.complex128) * delay[None, :, None, None]
+    rhs = B[:, None, :, None].to(torch.complex128).expand(-1, len(delay), -1, -1)
+    return torch.linalg.solve(M, rhs)[..., 0]
+
+
+def fit(response, hidden, input_scale, input_offset, log, steps=STEPS, seed=0):
+    """An odd StageNetwork whose small-signal response approximates
+    response(c, w), the stage's complex gain at conditioning c and angular
+    frequencies w (radians per sample)."""
+    generator = torch.Generator().manual_seed(seed)
+    w = 2 * np.pi * FREQUENCIES / SAMPLE_RATE
+    target = torch.tensor(np.stack([response(c, w) for c in KNOB])) / input_scale[0]
+    emphasis = torch.tensor(np.abs(1 - PRE_EMPHASIS * np.exp(-1j * w)) ** 2)
+    energy = (target.abs() ** 2 * emphasis).sum(1)
+    knob = torch.tensor(KNOB * input_scale[1] + input_offset[1])
+    delay = torch.tensor(np.exp(-1j * w))
+    bound = 1.0 / np.sqrt(hidden)
+    shapes = {"w_in": (hidden,), "w_r": (hidden,), "w_z": (hidden,), "b_r": (hidden,),
+              "b_z": (hidden,), "w_hh": (hidden, hidden), "w_out": (hidden,)}
+    p = {name: (torch.rand(*shape, generator=generator, dtype=torch.float64) * 2 - 1) * bound
+         for name, shape in shapes.items()}
+    p["b_z"] += 3.0  # slow states to begin with: the stage's poles are slow
+    for v in p.values():
+        v.requires_grad_()
+    opt = torch.optim.Adam(p.values(), lr=FIRST_RATE)
+    for step in range(steps):
+        for group in opt.param_groups:
+            group["lr"] = FIRST_RATE * (LAST_RATE / FIRST_RATE) ** (step / steps)
+        A, B, _ = _system(p, knob)
+        y = _states(A, B, delay) @ p["w_out"].to(torch.complex128)
+        esr = ((y - target).abs() ** 2 * emphasis).sum(1) / energy
+        pole = torch.linalg.eigvals(A).abs().max()
+        loss = (esr.mean() + WORST_SHARE * SOFTNESS * torch.logsumexp(esr / SOFTNESS, 0)
+                + POLE_COST * torch.relu(pole - POLE_LIMIT))
+        opt.zero_grad()
+        loss.backward()
+        opt.step()
+        if step % 1000 == 0 or step == steps - 1:
+            log(f"linear fit: step {step}, ESR over frequency mean {esr.mean().item() * 100:.3f} %, "
+                f"worst {esr.max().item() * 100:.3f} %, slowest pole {pole.item():.6f}")
+    return _network(p, knob, delay, hidden, input_scale, input_offset)
+
+
+def _network(p, knob, delay, hidden, input_scale, input_offset):
+    """The fitted system as a network, each state scaled so that the loudest
+    input keeps its tanh argument near the linear range: scaling a state and
+    the weights around it leaves the response unchanged."""
+    with torch.no_grad():
+        A, B, r = _system(p, knob)
+        h = _states(A, B, delay)
+        argument = p["w_in"] + (r[:, None, :] * (delay[None, :, None] * h @ p["w_hh"].T.to(torch.complex128)))
+        peak = argument.abs().amax(dim=(0, 1)) * input_scale[0] * PEAK_INPUT
+        d = PEAK_ARGUMENT / peak
+        net = StageNetwork(hidden, input_scale, input_offset, odd=True)
+        g, H = net.gru, hidden
+        g.weight_ih_l0.zero_()
+        g.weight_hh_l0.zero_()
+        g.bias_ih_l0.zero_()
+        g.bias_hh_l0.zero_()
+        g.weight_ih_l0[:H, 1] = p["w_r"].float()
+        g.weight_ih_l0[H: 2 * H, 1] = p["w_z"].float()
+        g.bias_ih_l0[:H] = p["b_r"].float()
+        g.bias_ih_l0[H: 2 * H] = p["b_z"].float()
+        g.weight_ih_l0[2 * H:, 0] = (d * p["w_in"]).float()
+        g.weight_hh_l0[2 * H:] = (d[:, None] * p["w_hh"] / d[None, :]).float()
+        net.out.weight[0] = (p["w_out"] / d).float()
+        net.out.bias.zero_()
+    return net
