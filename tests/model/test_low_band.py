@@ -30,16 +30,19 @@ class LowBandTest(unittest.TestCase):
         ]
         ratios = []
         for error, low, high in cases:
-            ratios.append(losses.low_band_ratio((guitar + error)[:, None], guitar[:, None])[0])
+            ratios.append(losses.low_band_ratio((guitar + error)[:, None], guitar[:, None]))
             self.assertTrue(low <= ratios[-1] <= high, (low, ratios[-1], high))
         # the pre-emphasised ESR sees the same bass error much less
         self.assertLess(losses.esr(guitar + cases[0][0], guitar), ratios[0] / 2)
 
-    def test_silent_and_treble_only_targets_stay_bounded(self):
-        for target in (np.zeros(STEPS), tone(3000.0, 0.5)):
-            error = 1e-4 * np.random.default_rng(0).standard_normal(STEPS)
-            ratio = losses.low_band_ratio((target + error)[:, None], target[:, None])[0]
-            self.assertLess(ratio, 1.0)
+    def test_a_silent_excerpt_does_not_swamp_the_batch(self):
+        # A silent pair's small offset, beside a played excerpt with a small
+        # bass error: a per-excerpt denominator would make it count 10^4
+        # times over.
+        played = tone(82.0, 0.3) + tone(1000.0, 0.3)
+        target = np.stack([played, np.zeros(STEPS)], 1)
+        prediction = target + np.stack([0.01 * tone(60.0, 0.3), np.full(STEPS, 1e-3)], 1)
+        self.assertLess(losses.low_band_ratio(prediction, target), 1e-3)
 
     def test_torch_and_numpy_agree_and_give_a_gradient(self):
         rng = np.random.default_rng(1)
@@ -48,7 +51,7 @@ class LowBandTest(unittest.TestCase):
         p = torch.tensor(prediction, dtype=torch.float32, requires_grad=True)
         loss = losses.low_band(p, torch.tensor(target, dtype=torch.float32))
         loss.backward()
-        self.assertAlmostEqual(loss.item(), float(losses.low_band_ratio(prediction, target).mean()),
+        self.assertAlmostEqual(loss.item(), losses.low_band_ratio(prediction, target),
                                delta=1e-3 * loss.item())
         self.assertGreater(float(p.grad.abs().sum()), 0.0)
 

@@ -13,7 +13,6 @@ BAND = (2000.0, 8000.0)
 BAND_WEIGHT = 1.0
 LOW_CUTOFF = 150.0
 LOW_FLOOR = 0.01
-LOW_SILENCE = 2e-7
 _BAND_FILTER = torch.tensor(firwin(63, BAND, pass_zero=False, fs=SAMPLE_RATE),
                             dtype=torch.float32)[None, None, :]
 
@@ -55,28 +54,29 @@ def even_order(prediction, target):
 
 
 def low_band(prediction, target):
-    """Torch tensors (T, B): per sequence, the error below LOW_CUTOFF over the
-    target's energy there, with LOW_FLOOR of its whole energy as a floor so
-    that sequences without bass do not dominate; averaged over the batch.
-    Not pre-emphasised: the pre-emphasis weighs 36 Hz 22 dB below the treble."""
-    return _low_ratio(prediction, target).mean()
+    """Torch tensors (T, B): the error below LOW_CUTOFF over the target's
+    energy there, with LOW_FLOOR of its whole energy added so that a batch
+    without bass does not blow it up; one denominator for the whole batch,
+    as training_loss has. Not pre-emphasised: the pre-emphasis weighs 36 Hz
+    22 dB below the treble."""
+    error, energy = _low_energies(prediction, target)
+    return error.sum() / (energy.sum() + 1e-12)
 
 
 def low_band_ratio(prediction, target):
-    """low_band's ratio per sequence for NumPy arrays (T, B)."""
+    """low_band for NumPy arrays (T, B)."""
     with torch.no_grad():
-        return _low_ratio(torch.from_numpy(np.asarray(prediction, np.float64)),
-                          torch.from_numpy(np.asarray(target, np.float64))).numpy()
+        return float(low_band(torch.from_numpy(np.asarray(prediction, np.float64)),
+                              torch.from_numpy(np.asarray(target, np.float64))))
 
 
-def _low_ratio(prediction, target):
+def _low_energies(prediction, target):
     steps = prediction.shape[0]
     window = torch.hann_window(steps, periodic=False, dtype=prediction.dtype)[:, None]
     low = int(np.ceil(LOW_CUTOFF * steps / SAMPLE_RATE))
     e = torch.fft.rfft((prediction - target) * window, dim=0).abs() ** 2
     t = torch.fft.rfft(target * window, dim=0).abs() ** 2
-    silence = LOW_SILENCE * steps * steps  # about a 1 mV signal's windowed energy
-    return e[:low].sum(0) / (t[:low].sum(0) + LOW_FLOOR * t.sum(0) + silence)
+    return e[:low].sum(0), t[:low].sum(0) + LOW_FLOOR * t.sum(0)
 
 
 def _band(y):

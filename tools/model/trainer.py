@@ -244,7 +244,7 @@ class Trainer:
     def validate(self):
         """Per held-out setting: the ESR, the even-order ratio of
         losses.even_order, from each piece and its inverted twin, and the
-        mean over its pieces of losses.low_band's ratio."""
+        losses.low_band ratio of its pieces together."""
         h = np.zeros((self.val_x.shape[1], self.stage.hidden), np.float32)
         out, _, _ = fastgru.forward(self.params, self.val_x, h)
         inverted, _, _ = fastgru.forward(self.params, self.val_x * np.float32([-1, 1]), h)
@@ -255,7 +255,7 @@ class Trainer:
             target = self.val_y[:, cols]
             per.append(losses.esr(out[:, cols].T.reshape(-1), target.T.reshape(-1)))
             per_even.append(losses.even_ratio(even[:, cols], target))
-            per_low.append(float(losses.low_band_ratio(out[:, cols], target).mean()))
+            per_low.append(losses.low_band_ratio(out[:, cols], target))
         return per, per_even, per_low
 
     def score(self, per, per_even, per_low):
