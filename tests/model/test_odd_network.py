@@ -111,12 +111,22 @@ class LinearFitTest(unittest.TestCase):
         self.assertAlmostEqual(abs(measured), abs(expected), delta=1e-3 * abs(expected))
         self.assertAlmostEqual(np.angle(measured / expected), 0.0, delta=1e-3)
 
+    def test_weights_follow_the_inputs_spectrum(self):
+        t = np.arange(1 << 16) / 44100.0
+        weight = linear_fit.weights([np.sin(2 * np.pi * 1000.0 * t), np.sin(2 * np.pi * 5000.0 * t)])
+        f = linear_fit.FREQUENCIES
+        near = np.zeros(len(f), bool)
+        near[[np.argmin(np.abs(np.log(f / 1000.0))), np.argmin(np.abs(np.log(f / 5000.0)))]] = True
+        self.assertGreater(weight[near].min(), 100 * weight[~near].max())
+        self.assertAlmostEqual(weight.min(), linear_fit.WEIGHT_FLOOR, delta=linear_fit.WEIGHT_FLOOR)
+
     def test_fit_approaches_a_knob_dependent_filter(self):
         def lowpass(c, w):  # one pole from 0.5 at c = 0 to 0.95 at c = 1
             pole = 0.5 + 0.45 * c
             return (1 - pole) / (1 - pole * np.exp(-1j * w))
 
-        net = linear_fit.fit(lowpass, HIDDEN, SCALE, OFFSET, lambda m: None, steps=1000)
+        weight = linear_fit.weights([np.random.default_rng(6).standard_normal(1 << 16)])
+        net = linear_fit.fit(lowpass, HIDDEN, SCALE, OFFSET, weight, lambda m: None, steps=1000)
         self.assertEqual(odd_error(net, loud_noise(3))[0], 0.0)
         x = np.random.default_rng(4).normal(0.0, 0.3, 8000)
         for c in KNOBS:
@@ -126,8 +136,7 @@ class LinearFitTest(unittest.TestCase):
                 target[i] = pole * target[i - 1] + (1 - pole) * x[i]
             y = net.run(x[None].astype(np.float32), np.float32([c]))[0]
             error = np.mean((y - target)[WARM_UP:] ** 2) / np.mean(target[WARM_UP:] ** 2)
-            # The fit weighs frequencies evenly on a log scale, white noise on
-            # a linear one: a few percent here; a wrong gain or delay is 100 %.
+            # A few percent, where a wrong gain or delay would be 100 %.
             self.assertLess(error, 0.05, c)
 
 

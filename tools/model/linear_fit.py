@@ -4,11 +4,14 @@ An odd network's gates see only the knob, so for small signals it is a linear
 system whose poles and gains move with the knob, and its frequency response
 follows from its weights in closed form. Fitted to the stage's exact response
 over frequency and knob, it starts its training in the time domain close to
-the answer, where a random start takes hours to get near.
+the answer, where a random start takes hours to get near. Each frequency
+weighs as the training inputs' spectrum and the pre-emphasis make it weigh in
+the time-domain ESR, so that the fit spends itself where that ESR looks.
 """
 
 import numpy as np
 import torch
+from scipy.signal import welch
 
 from circuit import SAMPLE_RATE
 from losses import PRE_EMPHASIS
@@ -16,10 +19,13 @@ from networks import StageNetwork
 
 FREQUENCIES = np.concatenate([np.geomspace(0.5, 20.0, 20, endpoint=False),
                               np.geomspace(20.0, 20000.0, 160)])
+# Below the inputs' spectrum, every frequency still counts this much of the
+# mean: the stage blocks DC, and so must the network.
+WEIGHT_FLOOR = 1e-3
 # The knob's ends, where the response moves fastest, get a finer grid.
 KNOB = np.unique(np.concatenate([np.linspace(0.0, 1.0, 21), np.linspace(0.0, 0.1, 11),
                                  np.linspace(0.9, 1.0, 11)]))
-STEPS = 6000
+STEPS = 10000
 FIRST_RATE, LAST_RATE = 1e-2, 1e-4
 WORST_SHARE, SOFTNESS = 0.3, 0.003  # a smooth maximum over the knob joins the mean
 POLE_LIMIT = 0.9999  # the stage's slowest pole sits at 0.99978
@@ -49,15 +55,29 @@ def _states(A, B, delay):
     return torch.linalg.solve(M, rhs)[..., 0]
 
 
-def fit(response, hidden, input_scale, input_offset, log, steps=STEPS, seed=0):
+def weights(signals):
+    """Per point of FREQUENCIES: the signals' mean power in the band the point
+    stands for on its log grid, times the pre-emphasis there."""
+    edges = np.sqrt(FREQUENCIES[1:] * FREQUENCIES[:-1])
+    edges = np.concatenate([[0.0], edges, [SAMPLE_RATE / 2]])
+    power = np.zeros(len(FREQUENCIES))
+    for x in signals:
+        f, p = welch(np.asarray(x, np.float64), SAMPLE_RATE, nperseg=1 << 15)
+        power += np.diff(np.interp(edges, f, np.cumsum(p) * (f[1] - f[0])))
+    w = 2 * np.pi * FREQUENCIES / SAMPLE_RATE
+    weight = power * np.abs(1 - PRE_EMPHASIS * np.exp(-1j * w)) ** 2
+    return weight / weight.mean() + WEIGHT_FLOOR
+
+
+def fit(response, hidden, input_scale, input_offset, weight, log, steps=STEPS, seed=0):
     """An odd StageNetwork whose small-signal response approximates
     response(c, w), the stage's complex gain at conditioning c and angular
-    frequencies w (radians per sample)."""
+    frequencies w (radians per sample), each frequency counting as weight."""
     generator = torch.Generator().manual_seed(seed)
     w = 2 * np.pi * FREQUENCIES / SAMPLE_RATE
     target = torch.tensor(np.stack([response(c, w) for c in KNOB])) / input_scale[0]
-    emphasis = torch.tensor(np.abs(1 - PRE_EMPHASIS * np.exp(-1j * w)) ** 2)
-    energy = (target.abs() ** 2 * emphasis).sum(1)
+    weight = torch.tensor(weight)
+    energy = (target.abs() ** 2 * weight).sum(1)
     knob = torch.tensor(KNOB * input_scale[1] + input_offset[1])
     delay = torch.tensor(np.exp(-1j * w))
     bound = 1.0 / np.sqrt(hidden)
@@ -74,7 +94,7 @@ def fit(response, hidden, input_scale, input_offset, log, steps=STEPS, seed=0):
             group["lr"] = FIRST_RATE * (LAST_RATE / FIRST_RATE) ** (step / steps)
         A, B, _ = _system(p, knob)
         y = _states(A, B, delay) @ p["w_out"].to(torch.complex128)
-        esr = ((y - target).abs() ** 2 * emphasis).sum(1) / energy
+        esr = ((y - target).abs() ** 2 * weight).sum(1) / energy
         pole = torch.linalg.eigvals(A).abs().max()
         loss = (esr.mean() + WORST_SHARE * SOFTNESS * torch.logsumexp(esr / SOFTNESS, 0)
                 + POLE_COST * torch.relu(pole - POLE_LIMIT))
@@ -82,7 +102,7 @@ def fit(response, hidden, input_scale, input_offset, log, steps=STEPS, seed=0):
         loss.backward()
         opt.step()
         if step % 1000 == 0 or step == steps - 1:
-            log(f"linear fit: step {step}, ESR over frequency mean {esr.mean().item() * 100:.3f} %, "
+            log(f"linear fit: step {step}, weighted ESR over frequency mean {esr.mean().item() * 100:.3f} %, "
                 f"worst {esr.max().item() * 100:.3f} %, slowest pole {pole.item():.6f}")
     return _network(p, knob, delay, hidden, input_scale, input_offset)
 

@@ -36,9 +36,9 @@ REPO = os.path.dirname(os.path.dirname(HERE))
 
 STAGES = ["render-drive", "check-tone", "render-pedal", "train", "export", "evaluate", "report"]
 FINE_TUNING_RATES = (3e-4, 1e-5)
-# A network fitted over frequency first is near its answer, though not so
-# near as one trained already.
-FROM_FIT_RATES = (1e-3, 2e-5)
+# A network fitted over frequency starts near its answer: larger steps in the
+# time domain only shake it loose.
+FROM_FIT_RATES = (1e-4, 1e-5)
 REFIT_DRAWS = 100
 REFIT_DRAWS_SMOKE = 4
 # The refit trades a little of the score for silence along the knob.
@@ -74,7 +74,7 @@ def parse():
     parser.add_argument("--learning-rates", type=float, nargs=2, metavar=("FIRST", "LAST"),
                         default=None, help="learning rate at the start and at the end of the "
                                            "time budget (default 3e-3 1e-4, fine-tuning 3e-4 1e-5, "
-                                           "from a fit over frequency 1e-3 2e-5)")
+                                           "from a fit over frequency 1e-4 1e-5)")
     parser.add_argument("--tone-input", choices=["circuit", "drive-blob"], default="circuit",
                         help="what the tone network learns from: the clipping stage's renders, "
                              "or the shipped drive network's output (needs no renders)")

@@ -37,8 +37,12 @@ class Network:
 
 DRIVE = Network("drive", 32, "ts808_clip0_gru32.bin", "drive_reference.f32",
                 (10.0, 2.0), [0.0, 0.35, 0.7, 1.0])
+# The tone network sees its knob as 8c - 4: the stage's response turns
+# sharply within a few hundredths of the knob's ends, and its gates follow
+# only with steep weights on the knob, which Adam reaches sooner at this scale.
 TONE = Network("tone", 16, "ts808_tone_gru16.bin", "tone_reference.f32",
-               (1.0, 2.0), [1.0, 0.65, 0.3, 0.0], odd=True)
+               (1.0, 8.0), [1.0, 0.65, 0.3, 0.0], odd=True)
+TONE_OFFSET = (0.0, -4.0)
 
 
 def drive_stage(store, wait_for_renders=False):
@@ -79,7 +83,7 @@ def tone_stage(store, wait_for_renders=False, clip=None):
 
     while not available() or (wait_for_renders and not all(store.has_clip("val", g) for g in grid)):
         time.sleep(10)
-    stage = Stage("tone", TONE.hidden, TONE.input_scale, (0.0, -1.0), available(),
+    stage = Stage("tone", TONE.hidden, TONE.input_scale, TONE_OFFSET, available(),
                   [(1.0 - t, store.tone_input(i, clip), store.tone(t, clip))
                    for i, t in enumerate(store.sizes.tone_grid)],
                   losses.band_weighted_loss, lambda x, c: tone_filter.apply(x, 1.0 - c),
@@ -87,7 +91,7 @@ def tone_stage(store, wait_for_renders=False, clip=None):
     steps = store.sizes.linear_fit_steps or linear_fit.STEPS
     stage.initial = lambda log: linear_fit.fit(
         lambda c, w: tone_filter.frequency_response(1.0 - c, w), TONE.hidden, TONE.input_scale,
-        stage.input_offset, log, steps)
+        stage.input_offset, linear_fit.weights(stage.train), log, steps)
     if wait_for_renders:
         stage.refresh = available
     return stage
