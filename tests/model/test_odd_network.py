@@ -126,7 +126,8 @@ class LinearFitTest(unittest.TestCase):
             return (1 - pole) / (1 - pole * np.exp(-1j * w))
 
         weight = linear_fit.weights([np.random.default_rng(6).standard_normal(1 << 16)])
-        net = linear_fit.fit(lowpass, HIDDEN, SCALE, OFFSET, weight, lambda m: None, steps=1000)
+        net = linear_fit.fit(lowpass, HIDDEN, SCALE, OFFSET, weight, lambda m: None, steps=500,
+                             refinements=5)
         self.assertEqual(odd_error(net, loud_noise(3))[0], 0.0)
         x = np.random.default_rng(4).normal(0.0, 0.3, 8000)
         for c in KNOBS:

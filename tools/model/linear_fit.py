@@ -25,11 +25,13 @@ WEIGHT_FLOOR = 1e-3
 # The knob's ends, where the response moves fastest, get a finer grid.
 KNOB = np.unique(np.concatenate([np.linspace(0.0, 1.0, 21), np.linspace(0.0, 0.1, 11),
                                  np.linspace(0.9, 1.0, 11)]))
-STEPS = 10000
+STEPS = 6000
+REFINEMENTS = 80  # L-BFGS rounds
+LBFGS_ITERATIONS = 50
 FIRST_RATE, LAST_RATE = 1e-2, 1e-4
-WORST_SHARE, SOFTNESS = 0.3, 0.003  # a smooth maximum over the knob joins the mean
+WORST_SHARE, SOFTNESS = 1.0, 0.003  # a smooth maximum over the knob joins the mean
 POLE_LIMIT = 0.9999  # the stage's slowest pole sits at 0.99978
-POLE_COST = 100.0
+POLE_COST = 1e6
 PEAK_INPUT = 1.5  # volts: the loudest the stage is trained on
 PEAK_ARGUMENT = 0.1  # where tanh is within 0.3 % of linear
 
@@ -69,10 +71,13 @@ def weights(signals):
     return weight / weight.mean() + WEIGHT_FLOOR
 
 
-def fit(response, hidden, input_scale, input_offset, weight, log, steps=STEPS, seed=0):
+def fit(response, hidden, input_scale, input_offset, weight, log, steps=STEPS,
+        refinements=REFINEMENTS, seed=0):
     """An odd StageNetwork whose small-signal response approximates
     response(c, w), the stage's complex gain at conditioning c and angular
-    frequencies w (radians per sample), each frequency counting as weight."""
+    frequencies w (radians per sample), each frequency counting as weight.
+    Adam finds the basin from a random start; L-BFGS then closes in, many
+    times faster than Adam does there."""
     generator = torch.Generator().manual_seed(seed)
     w = 2 * np.pi * FREQUENCIES / SAMPLE_RATE
     target = torch.tensor(np.stack([response(c, w) for c in KNOB])) / input_scale[0]
@@ -88,23 +93,45 @@ def fit(response, hidden, input_scale, input_offset, weight, log, steps=STEPS, s
     p["b_z"] += 3.0  # slow states to begin with: the stage's poles are slow
     for v in p.values():
         v.requires_grad_()
-    opt = torch.optim.Adam(p.values(), lr=FIRST_RATE)
-    for step in range(steps):
-        for group in opt.param_groups:
-            group["lr"] = FIRST_RATE * (LAST_RATE / FIRST_RATE) ** (step / steps)
+
+    def objective():
         A, B, _ = _system(p, knob)
         y = _states(A, B, delay) @ p["w_out"].to(torch.complex128)
         esr = ((y - target).abs() ** 2 * weight).sum(1) / energy
         pole = torch.linalg.eigvals(A).abs().max()
+        # squared, so that L-BFGS's line search sees a smooth wall
         loss = (esr.mean() + WORST_SHARE * SOFTNESS * torch.logsumexp(esr / SOFTNESS, 0)
-                + POLE_COST * torch.relu(pole - POLE_LIMIT))
-        opt.zero_grad()
+                + POLE_COST * torch.relu(pole - POLE_LIMIT) ** 2)
+        return loss, esr, pole
+
+    def report(stage, esr, pole):
+        log(f"linear fit: {stage}, weighted ESR over frequency mean {esr.mean().item() * 100:.3f} %, "
+            f"worst {esr.max().item() * 100:.3f} %, slowest pole {pole.item():.6f}")
+
+    adam = torch.optim.Adam(p.values(), lr=FIRST_RATE)
+    for step in range(steps):
+        for group in adam.param_groups:
+            group["lr"] = FIRST_RATE * (LAST_RATE / FIRST_RATE) ** (step / steps)
+        loss, esr, pole = objective()
+        adam.zero_grad()
         loss.backward()
-        opt.step()
-        if step % 1000 == 0 or step == steps - 1:
-            log(f"linear fit: step {step}, weighted ESR over frequency mean {esr.mean().item() * 100:.3f} %, "
-                f"worst {esr.max().item() * 100:.3f} %, slowest pole {pole.item():.6f}")
-    return _network(p, knob, delay, hidden, input_scale, input_offset)
+        adam.step()
+        if step % 1000 == 0:
+            report(f"Adam step {step}", esr, pole)
+    lbfgs = torch.optim.LBFGS(p.values(), max_iter=LBFGS_ITERATIONS, history_size=LBFGS_ITERATIONS,
+                              line_search_fn="strong_wolfe")
+
+    def closure():
+        lbfgs.zero_grad()
+        loss = objective()[0]
+        loss.backward()
+        return loss
+
+    for i in range(refinements):
+        lbfgs.step(closure)
+        if i % 10 == 9 or i == refinements - 1:
+            report(f"L-BFGS round {i + 1}", *objective()[1:])
+    return _network({k: v.detach() for k, v in p.items()}, knob, delay, hidden, input_scale, input_offset)
 
 
 def _network(p, knob, delay, hidden, input_scale, input_offset):

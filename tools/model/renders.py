@@ -34,7 +34,7 @@ class Sizes:
         # corpus; together the stretches cover all of it.
         self.train_window_seconds = None if smoke else 14.0
         self.pedal_seconds = 1.0 if smoke else 3.5
-        self.linear_fit_steps = 20 if smoke else None
+        self.linear_fit = (20, 2) if smoke else None  # Adam steps, L-BFGS rounds
         self.drive_grid = [0.0, 1.0] if smoke else DRIVE_GRID
         self.tone_grid = [0.0, 1.0] if smoke else TONE_GRID
         self.pedal_grid = [(1.0, 0.5)] if smoke else [

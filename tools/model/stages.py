@@ -88,10 +88,10 @@ def tone_stage(store, wait_for_renders=False, clip=None):
                    for i, t in enumerate(store.sizes.tone_grid)],
                   losses.band_weighted_loss, lambda x, c: tone_filter.apply(x, 1.0 - c),
                   odd=TONE.odd)
-    steps = store.sizes.linear_fit_steps or linear_fit.STEPS
+    steps, rounds = store.sizes.linear_fit or (linear_fit.STEPS, linear_fit.REFINEMENTS)
     stage.initial = lambda log: linear_fit.fit(
         lambda c, w: tone_filter.frequency_response(1.0 - c, w), TONE.hidden, TONE.input_scale,
-        stage.input_offset, linear_fit.weights(stage.train), log, steps)
+        stage.input_offset, linear_fit.weights(stage.train), log, steps, rounds)
     if wait_for_renders:
         stage.refresh = available
     return stage
