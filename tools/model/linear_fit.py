@@ -1,12 +1,13 @@
-"""A start for an odd network of a linear stage, fitted over frequency.
+"""An odd network of a linear stage, fitted over frequency.
 
 An odd network's gates see only the knob, so for small signals it is a linear
 system whose poles and gains move with the knob, and its frequency response
 follows from its weights in closed form. Fitted to the stage's exact response
-over frequency and knob, it starts its training in the time domain close to
-the answer, where a random start takes hours to get near. Each frequency
-weighs as the training inputs' spectrum and the pre-emphasis make it weigh in
-the time-domain ESR, so that the fit spends itself where that ESR looks.
+over frequency and knob, in minutes, it comes closer than hours of training
+in the time domain from a random start; by default it is kept as fitted.
+Each frequency weighs as the training inputs' spectrum and the pre-emphasis
+make it weigh in the time-domain ESR, so that the fit spends itself where
+that ESR looks.
 """
 
 import numpy as np

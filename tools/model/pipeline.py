@@ -36,9 +36,10 @@ REPO = os.path.dirname(os.path.dirname(HERE))
 
 STAGES = ["render-drive", "check-tone", "render-pedal", "train", "export", "evaluate", "report"]
 FINE_TUNING_RATES = (3e-4, 1e-5)
-# A network fitted over frequency starts near its answer: larger steps in the
-# time domain only shake it loose.
-FROM_FIT_RATES = (1e-4, 1e-5)
+# A network fitted over frequency is done by default: Adam's first steps in
+# the time domain, even at 1e-4, took the tone network from 1 % to 30 % in
+# five minutes. Asked for minutes of training, it keeps the fit unless beaten.
+FROM_FIT_RATES = (1e-5, 1e-6)
 REFIT_DRAWS = 100
 REFIT_DRAWS_SMOKE = 4
 # The refit trades a little of the score for silence along the knob.
@@ -64,7 +65,8 @@ def parse():
     parser.add_argument("--smoke", action="store_true",
                         help="a few seconds of audio and one short epoch; never touches resources/")
     parser.add_argument("--minutes", type=float, default=None,
-                        help="training time per network (default 90, smoke 0.3)")
+                        help="training time per network (default 90, smoke 0.3; "
+                             "none after a fit over frequency)")
     parser.add_argument("--batch", type=int, default=None, help="sequences per draw (default 64)")
     parser.add_argument("--with-renders", action="store_true",
                         help="start training while another process still renders")
@@ -74,7 +76,7 @@ def parse():
     parser.add_argument("--learning-rates", type=float, nargs=2, metavar=("FIRST", "LAST"),
                         default=None, help="learning rate at the start and at the end of the "
                                            "time budget (default 3e-3 1e-4, fine-tuning 3e-4 1e-5, "
-                                           "from a fit over frequency 1e-4 1e-5)")
+                                           "from a fit over frequency 1e-5 1e-6)")
     parser.add_argument("--tone-input", choices=["circuit", "drive-blob"], default="circuit",
                         help="what the tone network learns from: the clipping stage's renders, "
                              "or the shipped drive network's output (needs no renders)")
@@ -90,7 +92,7 @@ def batch_size(args):
 
 
 def train(network, stage, store, args, blob_dir, reference_dir):
-    minutes = args.minutes or (0.3 if args.smoke else 90.0)
+    minutes = args.minutes or (0.3 if args.smoke else 0.0 if stage.initial else 90.0)
     batch = batch_size(args)
     exporter = stages.Exporter(network, store, blob_dir, reference_dir, log)
     start, rates = None, FROM_FIT_RATES if stage.initial else (3e-3, 1e-4)

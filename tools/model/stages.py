@@ -21,9 +21,9 @@ TRAINING_SPLITS = ("train", "loud", "sustained")
 # The clipping stage's lowest corners take longer than 1024 samples to show:
 # its response below 85 Hz needs gradients through longer windows.
 DRIVE_WINDOW = 2048
-# Below 150 Hz the drive network's error on a sweep was 2..9 %, unseen by the
+# Below 150 Hz the networks' error on a sweep was 1..9 %, unseen by the
 # pre-emphasised ESR: its own term, unemphasised.
-DRIVE_LOW_WEIGHT = 0.3
+LOW_WEIGHT = 0.3
 
 
 class Network:
@@ -60,7 +60,7 @@ def drive_stage(store, wait_for_renders=False):
         time.sleep(10)
     stage = Stage("drive", DRIVE.hidden, DRIVE.input_scale, (0.0, -1.0), available(),
                   [(g, x_val, store.clip("val", g)) for g in grid], window=DRIVE_WINDOW,
-                  odd=DRIVE.odd, low_weight=DRIVE_LOW_WEIGHT)
+                  odd=DRIVE.odd, low_weight=LOW_WEIGHT)
     if wait_for_renders:
         stage.refresh = available
     return stage
@@ -87,7 +87,7 @@ def tone_stage(store, wait_for_renders=False, clip=None):
                   [(1.0 - t, store.tone_input(i, clip), store.tone(t, clip))
                    for i, t in enumerate(store.sizes.tone_grid)],
                   losses.band_weighted_loss, lambda x, c: tone_filter.apply(x, 1.0 - c),
-                  odd=TONE.odd)
+                  odd=TONE.odd, low_weight=LOW_WEIGHT)
     steps, rounds = store.sizes.linear_fit or (linear_fit.STEPS, linear_fit.REFINEMENTS)
     stage.initial = lambda log: linear_fit.fit(
         lambda c, w: tone_filter.frequency_response(1.0 - c, w), TONE.hidden, TONE.input_scale,

@@ -123,6 +123,7 @@ class Trainer:
             score = self.score(per, per_even, per_low)
             self.state.update(best=score, exported=score, per_setting=per)
             torch.save(self.net.state_dict(), os.path.join(self.dir, "best.pt"))
+            self._save()  # a later run resumes rather than building the start again
             log(f"{stage.name}: starting from a network at worst {max(per) * 100:.3f} %, "
                 f"even order {max(per_even) * 100:.4f} %, low band {max(per_low) * 100:.3f} %, "
                 f"score {score * 100:.3f} %")
