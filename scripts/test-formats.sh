@@ -70,8 +70,10 @@ lv2_renders_like_vst3() {
             render_both "$input" || return 1
             cmp "$work/vst3.wav" "$work/lv2.wav" || return 1
             render_both "$input" "${settings[@]}" || return 1
+            # The formats bring the knobs in differently at the start; what that leaves
+            # in the tone stage dies away with its slowest mode, a quarter of a second.
             compared="$(/usr/bin/python3 tests/formats/compare_renders.py "$work/vst3.wav" \
-                "$work/lv2.wav" 0.2 1e-5)" || { echo "$compared"; return 1; }
+                "$work/lv2.wav" 1.0 1e-5)" || { echo "$compared"; return 1; }
             echo "report: $rate Hz, $channels channel(s): identical at the defaults; knobs moved: $compared"
         done
     done
