@@ -37,15 +37,10 @@ PEAK_INPUT = 1.5  # volts: the loudest the stage is trained on
 PEAK_ARGUMENT = 0.1  # where tanh is within 0.3 % of linear
 
 
-def _gates(p, knob):
-    r = torch.sigmoid(p["w_r"] * knob[:, None] + p["b_r"])
-    z = torch.sigmoid(p["w_z"] * knob[:, None] + p["b_z"])
-    return r, z
-
-
 def _system(p, knob):
     """Per knob value: h[t+1] = A h[t] + B u[t] for the scaled audio u."""
-    r, z = _gates(p, knob)
+    r = torch.sigmoid(p["w_r"] * knob[:, None] + p["b_r"])
+    z = torch.sigmoid(p["w_z"] * knob[:, None] + p["b_z"])
     A = torch.diag_embed(z) + ((1 - z) * r)[:, :, None] * p["w_hh"]
     return A, (1 - z) * p["w_in"], r
 
