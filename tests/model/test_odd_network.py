@@ -111,14 +111,24 @@ class LinearFitTest(unittest.TestCase):
         self.assertAlmostEqual(abs(measured), abs(expected), delta=1e-3 * abs(expected))
         self.assertAlmostEqual(np.angle(measured / expected), 0.0, delta=1e-3)
 
-    def test_weights_follow_the_inputs_spectrum(self):
+    def test_weights_follow_each_inputs_spectrum(self):
         t = np.arange(1 << 16) / 44100.0
-        weight = linear_fit.weights([np.sin(2 * np.pi * 1000.0 * t), np.sin(2 * np.pi * 5000.0 * t)])
-        f = linear_fit.FREQUENCIES
-        near = np.zeros(len(f), bool)
-        near[[np.argmin(np.abs(np.log(f / 1000.0))), np.argmin(np.abs(np.log(f / 5000.0)))]] = True
-        self.assertGreater(weight[near].min(), 100 * weight[~near].max())
-        self.assertAlmostEqual(weight.min(), linear_fit.WEIGHT_FLOOR, delta=linear_fit.WEIGHT_FLOOR)
+        tones = (1000.0, 5000.0)
+        weight = linear_fit.weights([0.01 * np.sin(2 * np.pi * f * t) for f in tones])
+        self.assertEqual(weight.shape, (2, len(linear_fit.FREQUENCIES)))
+        for row, frequency in zip(weight, tones):
+            near = np.argmin(np.abs(np.log(linear_fit.FREQUENCIES / frequency)))
+            self.assertGreater(row[near], 100 * np.delete(row, near).max())
+            self.assertAlmostEqual(row.min(), linear_fit.WEIGHT_FLOOR, delta=linear_fit.WEIGHT_FLOOR)
+
+    def test_decay_follows_the_slowest_pole(self):
+        # Two equal slow poles, as the fit drives them to its wall.
+        A = torch.diag(torch.tensor([0.9999, 0.9999, 0.5], dtype=torch.float64))[None].requires_grad_()
+        decay = linear_fit._decay(A)
+        self.assertAlmostEqual(decay.item(), np.log(0.9999), delta=1e-5)
+        decay.sum().backward()
+        self.assertTrue(torch.isfinite(A.grad).all())
+        self.assertGreater(A.grad[0, 0, 0].item(), 0.0)
 
     def test_fit_approaches_a_knob_dependent_filter(self):
         def lowpass(c, w):  # one pole from 0.5 at c = 0 to 0.95 at c = 1

@@ -5,9 +5,11 @@ system whose poles and gains move with the knob, and its frequency response
 follows from its weights in closed form. Fitted to the stage's exact response
 over frequency and knob, in minutes, it comes closer than hours of training
 in the time domain from a random start; by default it is kept as fitted.
-Each frequency weighs as the training inputs' spectrum and the pre-emphasis
-make it weigh in the time-domain ESR, so that the fit spends itself where
-that ESR looks.
+Each training input weighs the frequencies as its spectrum and the
+pre-emphasis make them weigh in its time-domain ESR, and the worst input at
+the worst knob value counts as much as the mean: one spectrum averaged over
+all inputs left the error at the knob's ends twice as large on held-out
+audio as over frequency.
 """
 
 import numpy as np
@@ -21,8 +23,12 @@ from networks import StageNetwork
 FREQUENCIES = np.concatenate([np.geomspace(0.5, 20.0, 20, endpoint=False),
                               np.geomspace(20.0, 20000.0, 160)])
 # Below the inputs' spectrum, every frequency still counts this much of the
-# mean: the stage blocks DC, and so must the network.
+# mean, and below SUBAUDIO far more: the stage blocks DC, and so must the
+# network, or the clipping stage's offsets and rectified part pass through
+# (at a floor of 1e-3 they passed at -8 dB and rang on for a second after a
+# loud note), though the ESR weighs them at nothing.
 WEIGHT_FLOOR = 1e-3
+SUBAUDIO, SUBAUDIO_FLOOR = 20.0, 0.1
 # The knob's ends, where the response moves fastest, get a finer grid.
 KNOB = np.unique(np.concatenate([np.linspace(0.0, 1.0, 21), np.linspace(0.0, 0.1, 11),
                                  np.linspace(0.9, 1.0, 11)]))
@@ -30,7 +36,7 @@ STEPS = 6000
 REFINEMENTS = 80  # L-BFGS rounds
 LBFGS_ITERATIONS = 50
 FIRST_RATE, LAST_RATE = 1e-2, 1e-4
-WORST_SHARE, SOFTNESS = 1.0, 0.003  # a smooth maximum over the knob joins the mean
+WORST_SHARE, SOFTNESS = 1.0, 0.003  # a smooth maximum over knob and input joins the mean
 POLE_LIMIT = 0.9999  # the stage's slowest pole sits at 0.99978
 POLE_COST = 1e6
 PEAK_INPUT = 1.5  # volts: the loudest the stage is trained on
@@ -45,6 +51,23 @@ def _system(p, knob):
     return A, (1 - z) * p["w_in"], r
 
 
+def _decay(A, doublings=17):
+    """Per knob value: how fast the powers of A shrink, as a log per step,
+    from the norm of A to the 2^doublings by repeated squaring (normalised
+    on the way, so that nothing underflows). Close to the log of the slowest
+    pole's magnitude, and smooth where that is not: the largest magnitude
+    among the eigenvalues jumps between poles and has no derivative where
+    two slow poles merge. With it as the wall, L-BFGS stalled within 30
+    rounds with the held-out worst at 0.74 %; with this one, 0.31 %."""
+    power, log_norm = A, torch.zeros(A.shape[0], dtype=A.dtype)
+    for _ in range(doublings):
+        power = power @ power
+        size = torch.linalg.matrix_norm(power)
+        power = power / size[:, None, None]
+        log_norm = 2 * log_norm + torch.log(size)
+    return log_norm / 2 ** doublings
+
+
 def _states(A, B, delay):
     """States per unit input (knob, frequency, unit): h[t+1] over u[t]."""
     eye = torch.eye(A.shape[-1], dtype=torch.complex128)
@@ -54,31 +77,33 @@ def _states(A, B, delay):
 
 
 def weights(signals):
-    """Per point of FREQUENCIES: the signals' mean power in the band the point
-    stands for on its log grid, times the pre-emphasis there."""
+    """Per signal and point of FREQUENCIES: the signal's power in the band the
+    point stands for on its log grid, times the pre-emphasis there."""
     edges = np.sqrt(FREQUENCIES[1:] * FREQUENCIES[:-1])
     edges = np.concatenate([[0.0], edges, [SAMPLE_RATE / 2]])
-    power = np.zeros(len(FREQUENCIES))
+    w = 2 * np.pi * FREQUENCIES / SAMPLE_RATE
+    emphasis = np.abs(1 - PRE_EMPHASIS * np.exp(-1j * w)) ** 2
+    rows = []
     for x in signals:
         f, p = welch(np.asarray(x, np.float64), SAMPLE_RATE, nperseg=1 << 15)
-        power += np.diff(np.interp(edges, f, np.cumsum(p) * (f[1] - f[0])))
-    w = 2 * np.pi * FREQUENCIES / SAMPLE_RATE
-    weight = power * np.abs(1 - PRE_EMPHASIS * np.exp(-1j * w)) ** 2
-    return weight / weight.mean() + WEIGHT_FLOOR
+        weight = np.diff(np.interp(edges, f, np.cumsum(p) * (f[1] - f[0]))) * emphasis
+        rows.append(weight / weight.mean() + np.where(FREQUENCIES < SUBAUDIO, SUBAUDIO_FLOOR, WEIGHT_FLOOR))
+    return np.array(rows)
 
 
 def fit(response, hidden, input_scale, input_offset, weight, log, steps=STEPS,
         refinements=REFINEMENTS, seed=0):
     """An odd StageNetwork whose small-signal response approximates
     response(c, w), the stage's complex gain at conditioning c and angular
-    frequencies w (radians per sample), each frequency counting as weight.
+    frequencies w (radians per sample); weight (per input, per frequency) is
+    how much each frequency counts in that input's ESR.
     Adam finds the basin from a random start; L-BFGS then closes in, many
     times faster than Adam does there."""
     generator = torch.Generator().manual_seed(seed)
     w = 2 * np.pi * FREQUENCIES / SAMPLE_RATE
     target = torch.tensor(np.stack([response(c, w) for c in KNOB])) / input_scale[0]
     weight = torch.tensor(weight)
-    energy = (target.abs() ** 2 * weight).sum(1)
+    energy = target.abs() ** 2 @ weight.T  # knob x signal
     knob = torch.tensor(KNOB * input_scale[1] + input_offset[1])
     delay = torch.tensor(np.exp(-1j * w))
     bound = 1.0 / np.sqrt(hidden)
@@ -93,11 +118,12 @@ def fit(response, hidden, input_scale, input_offset, weight, log, steps=STEPS,
     def objective():
         A, B, _ = _system(p, knob)
         y = _states(A, B, delay) @ p["w_out"].to(torch.complex128)
-        esr = ((y - target).abs() ** 2 * weight).sum(1) / energy
-        pole = torch.linalg.eigvals(A).abs().max()
+        esr = ((y - target).abs() ** 2 @ weight.T / energy).flatten()
+        with torch.no_grad():
+            pole = torch.linalg.eigvals(A).abs().max()
         # squared, so that L-BFGS's line search sees a smooth wall
         loss = (esr.mean() + WORST_SHARE * SOFTNESS * torch.logsumexp(esr / SOFTNESS, 0)
-                + POLE_COST * torch.relu(pole - POLE_LIMIT) ** 2)
+                + POLE_COST * (torch.relu(_decay(A) - np.log(POLE_LIMIT)) ** 2).sum())
         return loss, esr, pole
 
     def report(stage, esr, pole):
