@@ -25,8 +25,8 @@ FREQUENCIES = np.concatenate([np.geomspace(0.5, 20.0, 20, endpoint=False),
 # Below the inputs' spectrum, every frequency still counts this much of the
 # mean, and below SUBAUDIO far more: the stage blocks DC, and so must the
 # network, or the clipping stage's offsets and rectified part pass through
-# (at a floor of 1e-3 they passed at -8 dB and rang on for a second after a
-# loud note), though the ESR weighs them at nothing.
+# (at a floor of 1e-3 they passed at -8 dB, still 1.2 mV half a second
+# after a loud note), though the ESR weighs them at nothing.
 WEIGHT_FLOOR = 1e-3
 SUBAUDIO, SUBAUDIO_FLOOR = 20.0, 0.1
 # The knob's ends, where the response moves fastest, get a finer grid.
@@ -83,11 +83,12 @@ def weights(signals):
     edges = np.concatenate([[0.0], edges, [SAMPLE_RATE / 2]])
     w = 2 * np.pi * FREQUENCIES / SAMPLE_RATE
     emphasis = np.abs(1 - PRE_EMPHASIS * np.exp(-1j * w)) ** 2
+    floor = np.where(FREQUENCIES < SUBAUDIO, SUBAUDIO_FLOOR, WEIGHT_FLOOR)
     rows = []
     for x in signals:
         f, p = welch(np.asarray(x, np.float64), SAMPLE_RATE, nperseg=1 << 15)
         weight = np.diff(np.interp(edges, f, np.cumsum(p) * (f[1] - f[0]))) * emphasis
-        rows.append(weight / weight.mean() + np.where(FREQUENCIES < SUBAUDIO, SUBAUDIO_FLOOR, WEIGHT_FLOOR))
+        rows.append(weight / weight.mean() + floor)
     return np.array(rows)
 
 
