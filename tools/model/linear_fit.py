@@ -120,14 +120,14 @@ def fit(response, hidden, input_scale, input_offset, weight, log, steps=STEPS,
         A, B, _ = _system(p, knob)
         y = _states(A, B, delay) @ p["w_out"].to(torch.complex128)
         esr = ((y - target).abs() ** 2 @ weight.T / energy).flatten()
-        with torch.no_grad():
-            pole = torch.linalg.eigvals(A).abs().max()
         # squared, so that L-BFGS's line search sees a smooth wall
         loss = (esr.mean() + WORST_SHARE * SOFTNESS * torch.logsumexp(esr / SOFTNESS, 0)
                 + POLE_COST * (torch.relu(_decay(A) - np.log(POLE_LIMIT)) ** 2).sum())
-        return loss, esr, pole
+        return loss, esr, A
 
-    def report(stage, esr, pole):
+    def report(stage, esr, A):
+        with torch.no_grad():
+            pole = torch.linalg.eigvals(A).abs().max()
         log(f"linear fit: {stage}, weighted ESR over frequency mean {esr.mean().item() * 100:.3f} %, "
             f"worst {esr.max().item() * 100:.3f} %, slowest pole {pole.item():.6f}")
 
@@ -135,12 +135,12 @@ def fit(response, hidden, input_scale, input_offset, weight, log, steps=STEPS,
     for step in range(steps):
         for group in adam.param_groups:
             group["lr"] = FIRST_RATE * (LAST_RATE / FIRST_RATE) ** (step / steps)
-        loss, esr, pole = objective()
+        loss, esr, A = objective()
         adam.zero_grad()
         loss.backward()
         adam.step()
         if step % 1000 == 0:
-            report(f"Adam step {step}", esr, pole)
+            report(f"Adam step {step}", esr, A)
     lbfgs = torch.optim.LBFGS(p.values(), max_iter=LBFGS_ITERATIONS, history_size=LBFGS_ITERATIONS,
                               line_search_fn="strong_wolfe")
 
