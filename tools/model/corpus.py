@@ -155,11 +155,12 @@ def sustained(seed, seconds):
     return np.concatenate(pieces).astype(np.float32)
 
 
-def broadband(seed, seconds):
+def broadband(seed, seconds, levels=(0.1, 1.5)):
     """Sweeps over random stretches of the band, clipped to any degree, and
-    white noise, from 0.1 V to the clipping stage's full swing: steady, hot
-    treble that guitar seldom has, for a linear stage whose response is
-    known for any input. Quiet signals keep it in its linear range anyway."""
+    white noise, at peak levels drawn between levels (volts; by default from
+    0.1 V to the clipping stage's full swing): steady, hot treble that guitar
+    seldom has, for a linear stage whose response is known for any input.
+    Quiet signals keep it in its linear range anyway."""
     rng = np.random.default_rng(seed)
     pieces, total = [np.zeros(int(0.1 * SAMPLE_RATE))], 0
     while total < seconds * SAMPLE_RATE:
@@ -174,7 +175,7 @@ def broadband(seed, seconds):
             drive = float(np.exp(rng.uniform(np.log(0.1), np.log(8.0))))
             piece = np.tanh(drive * np.sin(phase + rng.uniform(0, 2 * np.pi)))
         fade = np.minimum(1.0, np.minimum(np.arange(n), n - 1 - np.arange(n)) / (0.005 * SAMPLE_RATE))
-        level = float(np.exp(rng.uniform(np.log(0.1), np.log(1.5))))
+        level = float(np.exp(rng.uniform(*np.log(levels))))
         pieces += [level * piece * fade / np.max(np.abs(piece)),
                    np.zeros(int(rng.uniform(0.0, 0.05) * SAMPLE_RATE))]
         total += len(pieces[-2]) + len(pieces[-1])

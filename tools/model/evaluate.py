@@ -28,6 +28,14 @@ def chain(drive, tone, audio, settings):
     return tone.run(clipped, 1.0 - tones)
 
 
+def passages(y, target, bounds):
+    """ESR over the guitar, the sweep and the noise bursts, which end the
+    held-out corpus in that order."""
+    sweep, bursts = bounds[-3], bounds[-2]
+    spans = {"guitar": slice(0, sweep), "sweep": slice(sweep, bursts), "noise bursts": slice(bursts, None)}
+    return {name: losses.esr(y[span], target[span]) for name, span in spans.items()}
+
+
 def spectrum(signal):
     """Magnitude in dB of the last 16384 samples, Hann window, 0 dB = 1 V peak."""
     piece = np.asarray(signal[-16384:], np.float64)
@@ -39,11 +47,13 @@ def spectrum(signal):
 def run(store, blob_dir, out_path, log):
     sizes = store.sizes
     drive, tone = Loaded(DRIVE, blob_dir), Loaded(TONE, blob_dir)
-    x_val, _ = store.corpus("val")
-    result = {"drive": {}, "tone": {}, "pedal": {}, "rest": {}, "sine": {}}
+    x_val, bounds = store.corpus("val")
+    result = {"drive": {}, "drive_passages": {}, "tone": {}, "pedal": {}, "rest": {}, "sine": {}}
     outs = drive.run(np.repeat(x_val[None], len(sizes.drive_grid), 0), np.array(sizes.drive_grid))
     for g, y in zip(sizes.drive_grid, outs):
         result["drive"][f"{g:.2f}"] = losses.esr(y, store.clip("val", g))
+        if sizes.with_tests:
+            result["drive_passages"][f"{g:.2f}"] = passages(y, store.clip("val", g), bounds)
     inputs = np.stack([store.tone_input(i) for i in range(len(sizes.tone_grid))])
     outs = tone.run(inputs, 1.0 - np.array(sizes.tone_grid))
     for t, y in zip(sizes.tone_grid, outs):

@@ -14,6 +14,11 @@ DRIVE_GRID = [round(0.1 * i, 2) for i in range(11)]
 TONE_GRID = [round(0.05 * i, 2) for i in range(21)]
 PEDAL_GAINS = [0.0, 0.25, 0.5, 0.75, 1.0]
 PEDAL_TONES = [0.0, 0.25, 0.5, 0.75, 1.0]
+# Long inputs that each Drive setting sees only a stretch of.
+WINDOWED_SPLITS = ("train", "quiet")
+# Peak levels of the quiet broadband signals (volts): where the clipping stage
+# is still nearly linear and its whole band shows.
+QUIET_LEVELS = (0.003, 0.1)
 
 
 class Sizes:
@@ -71,9 +76,10 @@ class Renders:
         return os.path.join(self.dir, name + ".npy")
 
     def corpus(self, split):
-        if split == "sustained":
-            audio = _cached(self._path("corpus_sustained"),
-                            lambda: corpus.sustained(4, self.sizes.sustained_seconds))
+        if split in ("sustained", "quiet"):
+            make = {"sustained": lambda: corpus.sustained(4, self.sizes.sustained_seconds),
+                    "quiet": lambda: corpus.broadband(6, self.sizes.broadband_seconds, QUIET_LEVELS)}
+            audio = _cached(self._path(f"corpus_{split}"), make[split])
             return audio, np.array([0, len(audio)])
         seed, count, loud = {
             "train": (1, self.sizes.train_segments, 0),
@@ -99,7 +105,7 @@ class Renders:
 
     def clip_input(self, split, gain):
         x, _ = self.corpus(split)
-        if split != "train" or self.sizes.train_window_seconds is None:
+        if split not in WINDOWED_SPLITS or self.sizes.train_window_seconds is None:
             return x
         grid = self.sizes.drive_grid
         length = int(self.sizes.train_window_seconds * circuit.SAMPLE_RATE)
@@ -169,6 +175,8 @@ class Renders:
             self.clip("loud", g)
         for g in _coarse_to_fine(grid):
             self.clip("sustained", g)
+        for g in _coarse_to_fine(grid):
+            self.clip("quiet", g)
 
     def all_pedal(self, sine_settings):
         for g, t in self.sizes.pedal_grid:

@@ -98,6 +98,14 @@ def _table(values, label, target):
     return "\n".join(rows)
 
 
+def _passage_table(passages):
+    names = list(next(iter(passages.values())))
+    rows = ["| Gain | " + " | ".join(names) + " |", "|---" * (len(names) + 1) + "|"]
+    for k in sorted(passages, key=float):
+        rows.append(f"| {k} | " + " | ".join(f"{100 * passages[k][n]:.3f}" for n in names) + " |")
+    return "\n".join(rows)
+
+
 def _tone_response_table(tones):
     freqs = [100, 1000, 2000, 4000, 8000]
     rows = ["| Tone | " + " | ".join(f"{f} Hz" for f in freqs) + " |", "|---" * (len(freqs) + 1) + "|"]
@@ -160,6 +168,15 @@ def write(evaluation, histories, refits, plugin, report_dir, report_path, smoke,
         "",
         _table(drive, "Gain", TARGETS["drive"]),
         "",
+    ]
+    if evaluation.get("drive_passages"):
+        lines += [
+            "The same, by passage (ESR of each passage against its own reference, %):",
+            "",
+            _passage_table(evaluation["drive_passages"]),
+            "",
+        ]
+    lines += [
         "## Tone network alone",
         "",
         "Input: the circuit's clipping-stage output (its Gain changing between passages);",

@@ -18,6 +18,10 @@ from trainer import REST_STEPS, Stage
 REFERENCE_START = 13230  # 0.3 s into the held-out corpus: a loud passage
 REST_VALUES = np.linspace(0.0, 1.0, 21)
 TRAINING_SPLITS = ("train", "loud", "sustained")
+# Quiet guitar has little deep bass or top octave, and the training corpus's
+# sweep and noise fall within the stretches of the top Drive settings only:
+# the clipping stage also learns from quiet broadband signals at every setting.
+DRIVE_SPLITS = TRAINING_SPLITS + ("quiet",)
 # The clipping stage's lowest corners take longer than 1024 samples to show:
 # its response below 85 Hz needs gradients through longer windows.
 DRIVE_WINDOW = 2048
@@ -53,7 +57,7 @@ def drive_stage(store, wait_for_renders=False):
 
     def available():
         return [(g, store.clip_input(split, g), store.clip(split, g))
-                for split in TRAINING_SPLITS for g in grid
+                for split in DRIVE_SPLITS for g in grid
                 if not wait_for_renders or store.has_clip(split, g)]
 
     while not available() or (wait_for_renders and not all(store.has_clip("val", g) for g in grid)):
