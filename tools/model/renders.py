@@ -16,8 +16,8 @@ PEDAL_GAINS = [0.0, 0.25, 0.5, 0.75, 1.0]
 PEDAL_TONES = [0.0, 0.25, 0.5, 0.75, 1.0]
 # Long inputs that each Drive setting sees only a stretch of.
 WINDOWED_SPLITS = ("train", "quiet")
-# Peak levels of the quiet broadband signals (volts): where the clipping stage
-# is still nearly linear and its whole band shows.
+# Peak levels of the quiet broadband signals (volts), as quiet as soft playing:
+# at low Gain the clipping stage stays linear and its whole band shows.
 QUIET_LEVELS = (0.003, 0.1)
 
 
