@@ -50,14 +50,14 @@ lv2_described() {
     echo "report: lv2info: <$uri>, $(grep -c '^	Port ' "$work/lv2info") ports, latency port marked"
 }
 
-# The demo riff through the LV2 and through the VST3, at three rates, mono and stereo: at the
-# default settings the same samples, bit for bit. With every knob away from its default, JUCE's
-# LV2 client prepares the plug-in before the host hands it the settings, so the LV2 ramps to them
-# over its first tenth of a second, where the VST3 starts at them; after that they must agree.
+# The demo riff through the LV2 and through the VST3, at three rates, mono and stereo, at the
+# default settings and with every knob away from its default: the same samples, bit for bit, from
+# the first one on, although JUCE's LV2 client prepares the plug-in before the host hands it the
+# settings.
 lv2_renders_like_vst3() {
     local settings=(--set pregain=4.5 --set postgain=-2.25 --set drywet=85 --set p0=0.8
                     --set p1=0.3 --set p2=0.7)
-    local rate channels input compared
+    local rate channels input
     for rate in 44100 48000 96000; do
         for channels in 1 2; do
             input="$work/riff-$rate-$channels.wav"
@@ -70,11 +70,8 @@ lv2_renders_like_vst3() {
             render_both "$input" || return 1
             cmp "$work/vst3.wav" "$work/lv2.wav" || return 1
             render_both "$input" "${settings[@]}" || return 1
-            # The formats bring the knobs in differently at the start; what that leaves
-            # in the tone stage dies away with its slowest mode, a quarter of a second.
-            compared="$(/usr/bin/python3 tests/formats/compare_renders.py "$work/vst3.wav" \
-                "$work/lv2.wav" 1.0 1e-5)" || { echo "$compared"; return 1; }
-            echo "report: $rate Hz, $channels channel(s): identical at the defaults; knobs moved: $compared"
+            cmp "$work/vst3.wav" "$work/lv2.wav" || return 1
+            echo "report: $rate Hz, $channels channel(s): identical at the defaults and with the knobs moved"
         done
     done
 }

@@ -49,8 +49,8 @@ void chain(benchmark::State& state, SimdLevel level)
     std::mt19937 rng(1);
     PedalChain pedal;
     pedal.useSimdLevel(level);
-    test::load(pedal.driveModel(), test::randomBlob<32>(rng, 0.3f));
-    test::load(pedal.toneModel(), test::randomBlob<16>(rng, 0.3f));
+    const auto driveBlob = test::randomBlob<32>(rng, 0.3f);
+    test::load(pedal, driveBlob, test::randomBlob<16>(rng, 0.3f));
     pedal.reset(0.5f, 0.5f, 1.0f);
     // Runs of samples, as the engine hands them over.
     std::array<float, PedalChain::chunkSize> block{};

@@ -1,6 +1,8 @@
 // The whole plug-in chain on 512-sample stereo blocks. The "realtime" counter is seconds of
 // stereo audio processed per second of one core.
 
+#include "processor/FlexyParameter.h"
+#include "processor/ParameterLayout.h"
 #include "processor/TheGrindleAudioProcessor.h"
 
 #include <benchmark/benchmark.h>
@@ -35,19 +37,26 @@ void processBlock(benchmark::State& state)
         static_cast<double>(state.iterations()) * blockSize / rate, benchmark::Counter::kIsRate);
 }
 
-// What a host's stop of playback costs: the networks settle to rest for the knobs, slowest with
-// Tone at 0. The argument is Tone in percent.
+// What a host's stop of playback costs, with the knobs turned since the last one so that the
+// networks' resting states must be found anew (at unchanged knobs a reset only copies them). The
+// argument is Tone in percent; Gain alternates between two steps.
 void reset(benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     TheGrindleAudioProcessor processor;
+    // Written straight into the value, as the audio thread sees it, so that no listener is timed.
+    auto& gain = *findFlexyParameter(processor.parameters, ParameterIds::gain);
     auto* tone = processor.parameters.getParameter("p1");
     tone->setValueNotifyingHost(tone->convertTo0to1(static_cast<float>(state.range(0)) * 0.01f));
     processor.prepareToPlay(48000.0, 512);
+    int n = 0;
     for (auto _ : state)
+    {
+        gain.value.store(++n % 2 == 0 ? 0.5f : 0.51f);
         processor.reset();
+    }
 }
 } // namespace
 
 BENCHMARK(processBlock)->Arg(44100)->Arg(48000)->Arg(96000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(reset)->Arg(0)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(reset)->Arg(0)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,7 @@
 #include "GrindleComponent.h"
 
 #include "DesignUnits.h"
+#include "processor/BypassThreshold.h"
 #include "processor/FlexyParameter.h"
 #include "processor/ParameterLayout.h"
 
@@ -89,7 +90,7 @@ void GrindleComponent::paint(juce::Graphics& g)
     g.drawImage(backgroundImage, getLocalBounds().toFloat(), juce::RectanglePlacement::centred,
                 false);
 
-    if (bypassParam != nullptr && bypassParam->value.load() < 0.5f)
+    if (bypassParam != nullptr && !isBypassed(bypassParam->value.load()))
         g.drawImage(ledImage, ledBounds().toFloat(), juce::RectanglePlacement::centred, false);
 }
 
@@ -108,7 +109,7 @@ void GrindleComponent::buttonClicked(juce::Button*)
         return;
 
     // One complete gesture, so that hosts writing automation in touch or latch mode record it.
-    const auto bypassedNow = bypassParam->value.load() > 0.5f;
+    const auto bypassedNow = isBypassed(bypassParam->value.load());
     bypassAttachment->setValueAsCompleteGesture(bypassedNow ? 0.0f : 1.0f);
     repaint();
 }

@@ -1,5 +1,6 @@
 #include "NeuralPedalEngine.h"
 
+#include "processor/BypassThreshold.h"
 #include "processor/FlexyParameter.h"
 #include "processor/ParameterLayout.h"
 
@@ -32,14 +33,13 @@ NeuralPedalEngine::NeuralPedalEngine(juce::AudioProcessorValueTreeState& paramet
       level(pedalParameter(parameters, ParameterIds::level, "Level", 1.0f)),
       bypass(pedalParameter(parameters, ParameterIds::bypass, "BypassOff", 0.0f))
 {
-    for (auto& chain : chains)
-    {
-        [[maybe_unused]] const bool driveLoaded = chain.driveModel().loadWeights(
-            BinaryData::ts808_clip0_gru32_bin, BinaryData::ts808_clip0_gru32_binSize);
-        [[maybe_unused]] const bool toneLoaded = chain.toneModel().loadWeights(
-            BinaryData::ts808_tone_gru16_bin, BinaryData::ts808_tone_gru16_binSize);
-        jassert(driveLoaded && toneLoaded);
-    }
+    [[maybe_unused]] const bool loaded = chains[0].loadWeights(
+        BinaryData::ts808_clip0_gru32_bin, BinaryData::ts808_clip0_gru32_binSize,
+        BinaryData::ts808_tone_gru16_bin, BinaryData::ts808_tone_gru16_binSize);
+    jassert(loaded);
+    // Loading works out the networks' resting states; the second channel takes them as they are.
+    for (size_t channel = 1; channel < maxChannels; ++channel)
+        chains[channel] = chains[0];
 }
 
 bool NeuralPedalEngine::resamples(double sampleRate)
@@ -67,6 +67,14 @@ int NeuralPedalEngine::prepare(double sampleRate, int maximumBlockSize)
 
 void NeuralPedalEngine::reset()
 {
+    start();
+    // Hosts may set the knobs after preparing and before the first block (the LV2 client
+    // prepares at instantiation): that block starts again at the knobs it finds.
+    startPending = true;
+}
+
+void NeuralPedalEngine::start()
+{
     for (size_t channel = 0; channel < maxChannels; ++channel)
     {
         chains[channel].reset(now(gain), now(tone), now(level));
@@ -81,8 +89,12 @@ void NeuralPedalEngine::process(juce::AudioBuffer<float>& buffer, int numChannel
     numChannels = std::min({numChannels, maxChannels, buffer.getNumChannels()});
     if (numChannels <= 0)
         return;
-    // Written this way round so that a NaN bypass value also leaves the pedal off.
-    const bool bypassed = !(now(bypass) < 0.5f);
+    if (startPending)
+    {
+        start();
+        startPending = false;
+    }
+    const bool bypassed = isBypassed(now(bypass));
     footswitch.process(buffer.getArrayOfWritePointers(), numChannels, buffer.getNumSamples(),
                        bypassed,
                        [this](float* const* channels, int count, int n)

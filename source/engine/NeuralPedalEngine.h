@@ -31,12 +31,14 @@ public:
     // Chooses direct or resampling mode and resets; returns the latency in host samples.
     int prepare(double sampleRate, int maximumBlockSize);
 
-    // Restarts every channel as prepare did, without allocating: rings and positions cleared, the
-    // networks at rest for the current knobs, the smoothers at the knobs.
+    // Restarts every channel as prepare did, without allocating, in tens of microseconds: rings and
+    // positions cleared, the networks at rest for the current knobs, the smoothers at the knobs.
+    // The first block after it starts at the knobs as they are then.
     void reset();
 
     // Runs channels 0 to numChannels - 1 of the buffer through the pedal, in place. While the
-    // footswitch is off they come out delayed by the latency instead.
+    // footswitch is off they come out delayed by the latency instead, and the pedal runs on
+    // behind it, as a circuit behind a buffered switch does.
     void process(juce::AudioBuffer<float>& buffer, int numChannels);
 
     // The latency prepare returns at this rate.
@@ -44,6 +46,7 @@ public:
 
 private:
     static bool resamples(double sampleRate);
+    void start();
     void processChannel(int channel, float* samples, int numSamples);
 
     FlexyParameter& gain;
@@ -51,6 +54,7 @@ private:
     FlexyParameter& level;
     FlexyParameter& bypass;
     bool directMode = true;
+    bool startPending = true;
     std::array<grindle::PedalChain, maxChannels> chains;
     std::array<grindle::ChannelResampler, maxChannels> resamplers;
     grindle::BypassCrossfade footswitch;

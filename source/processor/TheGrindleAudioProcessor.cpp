@@ -58,7 +58,6 @@ void TheGrindleAudioProcessor::prepareToPlay(double sampleRate, int maximumExpec
         smoother.reset(rampLength);
     for (auto& smoother : postGain)
         smoother.reset(rampLength);
-    startGains();
 
     setLatencySamples(latency);
     // Only rates beyond any host's reach give more latency than the mixer has room for.
@@ -66,17 +65,23 @@ void TheGrindleAudioProcessor::prepareToPlay(double sampleRate, int maximumExpec
     maximumPieceSize = std::max(1, maximumExpectedSamplesPerBlock);
     dryWet.prepare({sampleRate, static_cast<juce::uint32>(maximumPieceSize),
                     static_cast<juce::uint32>(std::max(1, getTotalNumInputChannels()))});
-    dryWet.reset();
     hostBypass.prepare(latency, grindle::BypassCrossfade::fadeLengthFor(sampleRate));
+    startAtCurrentValues();
 }
 
-void TheGrindleAudioProcessor::startGains()
+void TheGrindleAudioProcessor::startAtCurrentValues()
 {
-    // Playback starts at the current gains rather than ramping to them.
+    // Playback starts at the current gains and mix rather than ramping to them.
     for (auto& smoother : preGain)
         smoother.setCurrentAndTargetValue(preGainParam->value.load());
     for (auto& smoother : postGain)
         smoother.setCurrentAndTargetValue(postGainParam->value.load());
+    dryWet.setWetMixProportion(dryWetParam->value.load() * 0.01f);
+    dryWet.reset();
+    hostBypass.reset();
+    // Hosts may set parameters after preparing and before the first block (the LV2 client
+    // prepares at instantiation): that block starts again at the values it finds.
+    startPending = true;
 }
 
 void TheGrindleAudioProcessor::releaseResources() {}
@@ -84,9 +89,7 @@ void TheGrindleAudioProcessor::releaseResources() {}
 void TheGrindleAudioProcessor::reset()
 {
     engine->reset();
-    startGains();
-    dryWet.reset();
-    hostBypass.reset();
+    startAtCurrentValues();
 }
 
 void TheGrindleAudioProcessor::processBlock(juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -120,6 +123,11 @@ void TheGrindleAudioProcessor::process(juce::AudioBuffer<float>& buffer, bool by
                 samples[i] = 0.0f;
     }
 
+    if (startPending)
+    {
+        startAtCurrentValues();
+        startPending = false;
+    }
     dryWet.setWetMixProportion(dryWetParam->value.load() * 0.01f);
     for (auto& smoother : preGain)
         smoother.setTargetValue(preGainParam->value.load());

@@ -48,7 +48,7 @@ public:
 private:
     using GainSmoothers = std::array<juce::SmoothedValue<float>, NeuralPedalEngine::maxChannels>;
 
-    void startGains();
+    void startAtCurrentValues();
     void process(juce::AudioBuffer<float>& buffer, bool bypassed);
     void processPiece(juce::AudioBuffer<float>& piece);
     static void applyGain(juce::AudioBuffer<float>& piece, GainSmoothers& smoothers);
@@ -63,6 +63,7 @@ private:
     juce::dsp::DryWetMixer<float> dryWet{NeuralPedalEngine::maximumLatency};
     // The host's own bypass.
     grindle::BypassCrossfade hostBypass;
+    bool startPending = true;
     // The longest piece the mixer holds; longer host blocks are processed in pieces.
     int maximumPieceSize = 0;
 

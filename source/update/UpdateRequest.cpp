@@ -1,6 +1,7 @@
 #include "UpdateRequest.h"
 
 #include "MachineIdentifier.h"
+#include "StrictUtf8.h"
 #include "processor/StateFormat.h"
 
 #include <algorithm>
@@ -33,8 +34,7 @@ constexpr int maxReplyBytes = 64 * 1024;
 constexpr int maxReplyNesting = 8;
 
 // Whether the framework's JSON parser may be given this text: nested no deeper than
-// maxReplyNesting. It reads the decoded characters, as the parser does (an overlong UTF-8
-// sequence can decode to a bracket). Brackets inside strings, quoted with " or ' as the parser
+// maxReplyNesting. It reads the decoded characters, as the parser does. Brackets inside strings, quoted with " or ' as the parser
 // allows, do not count; wherever this scan and the parser could disagree about a quote, the
 // parser stops with an error first.
 bool isShallowEnough(const juce::String& text)
@@ -61,13 +61,30 @@ bool isShallowEnough(const juce::String& text)
     return true;
 }
 
+// A version number sent as text: a decimal number, whose fraction is dropped as a number's is,
+// within the range of int; anything else is no version at all (the framework's reading would make
+// "abc" a 0 and wrap a long number round).
+int versionFromText(const juce::String& text)
+{
+    const auto trimmed = text.trim();
+    const auto sign = trimmed.startsWithChar('-') || trimmed.startsWithChar('+') ? 1 : 0;
+    const auto digits = trimmed.substring(sign).upToFirstOccurrenceOf(".", false, false);
+    const auto fraction = trimmed.substring(sign + digits.length() + 1);
+    if (digits.isEmpty() || !digits.containsOnly("0123456789") ||
+        !fraction.containsOnly("0123456789") ||
+        (fraction.isEmpty() && trimmed.endsWithChar('.')))
+        return failedUpdateCheck;
+    const auto value = trimmed.getDoubleValue();
+    return isInIntRange(value) ? static_cast<int>(value) : failedUpdateCheck;
+}
+
 // The "last_version" of a reply body, or failedUpdateCheck when the body does not hold one.
 int readLatestVersion(const juce::MemoryBlock& body)
 {
     // JSON is UTF-8, and a NUL would end the text early.
     const auto* bytes = static_cast<const char*>(body.getData());
     if (std::find(bytes, bytes + body.getSize(), '\0') != bytes + body.getSize() ||
-        !juce::CharPointer_UTF8::isValidString(bytes, (int)body.getSize()))
+        !isStrictUtf8(bytes, body.getSize()))
         return failedUpdateCheck;
     const auto text = body.toString();
     if (!isShallowEnough(text))
@@ -79,7 +96,7 @@ int readLatestVersion(const juce::MemoryBlock& body)
 
     const auto& version = object->getProperty("last_version");
     if (version.isString())
-        return version.toString().getIntValue();
+        return versionFromText(version.toString());
     if ((version.isInt() || version.isInt64() || version.isDouble()) &&
         isInIntRange(static_cast<double>(version)))
         return static_cast<int>(static_cast<double>(version));

@@ -44,8 +44,8 @@ protected:
         std::mt19937 rng(21);
         for (auto* chain : {&chain, &fresh})
         {
-            ASSERT_TRUE(test::load(chain->driveModel(), test::randomBlob<32>(rng, 0.3f)));
-            ASSERT_TRUE(test::load(chain->toneModel(), test::randomBlob<16>(rng, 0.3f)));
+            const auto driveBlob = test::randomBlob<32>(rng, 0.3f);
+            ASSERT_TRUE(test::load(*chain, driveBlob, test::randomBlob<16>(rng, 0.3f)));
             rng.seed(21);
             chain->reset(0.5f, 0.5f, 1.0f);
         }
@@ -53,16 +53,26 @@ protected:
     PedalChain chain, fresh;
 };
 
-TEST_F(PedalChainTest, NanInputRestartsTheNetworks)
+// A NaN would stay in the state for good and an infinity drives every gate to its end: either
+// gives silence for that sample and restarts the networks at rest.
+TEST_F(PedalChainTest, NonFiniteInputRestartsTheNetworks)
 {
-    for (int n = 0; n < 50; ++n)
-        chain.process(0.01f * n, 0.5f, 0.5f, 1.0f);
-    EXPECT_EQ(chain.process(std::numeric_limits<float>::quiet_NaN(), 0.5f, 0.5f, 1.0f), 0.0f);
-    for (int n = 0; n < 200; ++n)
+    for (const float poison : {std::numeric_limits<float>::quiet_NaN(),
+                               std::numeric_limits<float>::infinity(),
+                               -std::numeric_limits<float>::infinity()})
     {
-        const float x = 0.3f * std::sin(0.05f * n);
-        const float expected = fresh.process(x, 0.5f, 0.5f, 1.0f);
-        ASSERT_EQ(chain.process(x, 0.5f, 0.5f, 1.0f), expected) << "sample " << n;
+        SCOPED_TRACE(poison);
+        chain.reset(0.5f, 0.5f, 1.0f);
+        fresh.reset(0.5f, 0.5f, 1.0f);
+        for (int n = 0; n < 50; ++n)
+            chain.process(0.01f * n, 0.5f, 0.5f, 1.0f);
+        EXPECT_EQ(chain.process(poison, 0.5f, 0.5f, 1.0f), 0.0f);
+        for (int n = 0; n < 200; ++n)
+        {
+            const float x = 0.3f * std::sin(0.05f * n);
+            const float expected = fresh.process(x, 0.5f, 0.5f, 1.0f);
+            ASSERT_EQ(chain.process(x, 0.5f, 0.5f, 1.0f), expected) << "sample " << n;
+        }
     }
 }
 

@@ -29,6 +29,13 @@ template <int H> bool load(GruModel<H>& model, const std::vector<float>& blob)
     return model.loadWeights(blob.data(), static_cast<int>(blob.size() * sizeof(float)));
 }
 
+template <class Chain>
+bool load(Chain& chain, const std::vector<float>& driveBlob, const std::vector<float>& toneBlob)
+{
+    return chain.loadWeights(driveBlob.data(), static_cast<int>(driveBlob.size() * sizeof(float)),
+                             toneBlob.data(), static_cast<int>(toneBlob.size() * sizeof(float)));
+}
+
 inline std::vector<SimdLevel> supportedLevels()
 {
     std::vector<SimdLevel> levels;

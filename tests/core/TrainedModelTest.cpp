@@ -1,9 +1,11 @@
 // The shipped weight blobs against outputs written by the training code.
 
 #include "GruModel.h"
+#include "PedalChain.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -52,6 +54,37 @@ TEST(TrainedModel, DriveMatchesTheTrainingCode)
 TEST(TrainedModel, ToneMatchesTheTrainingCode)
 {
     checkAgainstReference<16>(GRINDLE_TONE_BLOB, GRINDLE_TONE_REFERENCE);
+}
+
+// A reset starts both networks where a long silence leaves them, for every knob setting: silence
+// in then gives the resting output from the first sample, with no drift that would sound as a
+// thump. Off the 0.01 steps of the knobs too.
+TEST(TrainedModel, ResetStartsTheNetworksAtRest)
+{
+    const auto drive = readFile(GRINDLE_DRIVE_BLOB);
+    const auto tone = readFile(GRINDLE_TONE_BLOB);
+    PedalChain chain;
+    ASSERT_TRUE(chain.loadWeights(drive.data(), static_cast<int>(drive.size()), tone.data(),
+                                  static_cast<int>(tone.size())));
+    std::vector<float> knobs;
+    for (int k = 0; k <= 10; ++k)
+        knobs.push_back(0.1f * static_cast<float>(k));
+    knobs.push_back(0.333f);
+    knobs.push_back(0.777f);
+    std::vector<float> silence(44100);
+    for (const float gain : knobs)
+        for (const float toneKnob : knobs)
+        {
+            chain.reset(gain, toneKnob, 1.0f);
+            const float resting = chain.restingOutput();
+            std::fill(silence.begin(), silence.end(), 0.0f);
+            chain.process(silence.data(), static_cast<int>(silence.size()),
+                          [&] { return PedalChain::Knobs{gain, toneKnob, 1.0f}; });
+            float furthest = 0.0f;
+            for (const float s : silence)
+                furthest = std::max(furthest, std::abs(s - resting));
+            ASSERT_LE(furthest, 1e-4f) << "gain " << gain << " tone " << toneKnob;
+        }
 }
 
 } // namespace

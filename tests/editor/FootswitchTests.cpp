@@ -61,8 +61,8 @@ TEST(Footswitch, ClickTogglesBypass)
     {
         float before, after;
     };
-    // Exactly 0.5 counts as engaged and turns the pedal off.
-    const Case cases[] = {{0.0f, 1.0f}, {0.5f, 1.0f}, {0.51f, 0.0f}, {1.0f, 0.0f}};
+    // From 0.5 on the pedal is out, for the engine and the LED alike: a click brings it back.
+    const Case cases[] = {{0.0f, 1.0f}, {0.49f, 1.0f}, {0.5f, 0.0f}, {1.0f, 0.0f}};
 
     for (const auto& c : cases)
     {

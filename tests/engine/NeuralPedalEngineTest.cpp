@@ -37,10 +37,8 @@ struct ReferenceChannel
     ReferenceChannel(double rate, int blockSize, float g, float t, float l)
         : resampling(rate >= 48000.0), gain(g), tone(t), level(l)
     {
-        chain.driveModel().loadWeights(BinaryData::ts808_clip0_gru32_bin,
-                                       BinaryData::ts808_clip0_gru32_binSize);
-        chain.toneModel().loadWeights(BinaryData::ts808_tone_gru16_bin,
-                                      BinaryData::ts808_tone_gru16_binSize);
+        chain.loadWeights(BinaryData::ts808_clip0_gru32_bin, BinaryData::ts808_clip0_gru32_binSize,
+                          BinaryData::ts808_tone_gru16_bin, BinaryData::ts808_tone_gru16_binSize);
         chain.reset(gain, tone, level);
         if (resampling)
         {
@@ -177,45 +175,6 @@ TEST_F(NeuralPedalEngineTest, BypassFromOneHalfDelaysTheInputByTheLatency)
     }
 }
 
-// Once the fade into bypass is over, the networks, smoothers and rings stand still: what the
-// bypassed blocks hold changes nothing of what follows them.
-TEST_F(NeuralPedalEngineTest, BypassFreezesThePedal)
-{
-    const auto before = signals::noise(2, 512, 0.5f, 3);
-    const auto after = signals::noise(2, 512, 0.5f, 5);
-    for (const double rate : {44100.0, 48000.0})
-    {
-        SCOPED_TRACE(rate);
-        auto runThrough = [&](const juce::AudioBuffer<float>& whileBypassed)
-        {
-            signals::setPlain(parameters, "pbypass", 0.0f);
-            const int latency = engine.prepare(rate, 512);
-            juce::AudioBuffer<float> a(before), c(after);
-            engine.process(a, 2);
-            signals::setPlain(parameters, "pbypass", 1.0f);
-            juce::AudioBuffer<float> fadeOut(2, 512);
-            fadeOut.clear();
-            engine.process(fadeOut, 2);
-            juce::AudioBuffer<float> b(whileBypassed);
-            engine.process(b, 2);
-            signals::setPlain(parameters, "pbypass", 0.0f);
-            engine.process(c, 2);
-            // The first samples after the bypass fade in from the delayed end of the bypassed ones.
-            juce::AudioBuffer<float> tail(2, 512 - latency);
-            for (int channel = 0; channel < 2; ++channel)
-                tail.copyFrom(channel, 0, c, channel, latency, 512 - latency);
-            return tail;
-        };
-        juce::AudioBuffer<float> silence(2, 4096);
-        silence.clear();
-        const auto quiet = runThrough(silence);
-        const auto loud = runThrough(signals::noise(2, 3000, 0.9f, 4));
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < quiet.getNumSamples(); ++i)
-                ASSERT_EQ(loud.getSample(channel, i), quiet.getSample(channel, i)) << i;
-    }
-}
-
 // A mono block must not move the second channel's networks, smoothers or rings: its next stereo
 // block then sounds as if it were its first.
 TEST_F(NeuralPedalEngineTest, OneChannelLeavesTheOtherAlone)
@@ -225,11 +184,14 @@ TEST_F(NeuralPedalEngineTest, OneChannelLeavesTheOtherAlone)
     for (const double rate : {44100.0, 48000.0})
     {
         SCOPED_TRACE(rate);
-        // A knob move right after preparing makes a second channel that ran along ramp differently.
+        // A knob move once playing makes a second channel that ran along ramp differently.
         auto prepareAndMoveTone = [&]
         {
             signals::setPlain(parameters, "p1", 0.5f);
             engine.prepare(rate, 512);
+            juce::AudioBuffer<float> first(2, 1);
+            first.clear();
+            engine.process(first, 2);
             signals::setPlain(parameters, "p1", 0.0f);
         };
         prepareAndMoveTone();
@@ -252,8 +214,10 @@ TEST_F(NeuralPedalEngineTest, OneChannelLeavesTheOtherAlone)
 TEST_F(NeuralPedalEngineTest, LevelFallsToSilenceFromThe177thSample)
 {
     engine.prepare(44100.0, 512);
-    signals::setPlain(parameters, "p2", 0.0f);
     juce::AudioBuffer<float> buffer(1, 512);
+    buffer.clear();
+    engine.process(buffer, 1);
+    signals::setPlain(parameters, "p2", 0.0f);
     for (int i = 0; i < 512; ++i)
         buffer.setSample(0, i, 0.3f);
     engine.process(buffer, 1);

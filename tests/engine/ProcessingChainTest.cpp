@@ -181,11 +181,15 @@ TEST_F(ProcessingChainTest, InputGainRampsOver50MillisecondsOnEveryChannelAlike)
 {
     set("pbypass", 1.0f);
     processor.prepareToPlay(48000.0, 4096);
+    juce::MidiBuffer midi;
+    // A change before the first block would be in force from its first sample: play one first.
+    juce::AudioBuffer<float> first(2, 1);
+    first.clear();
+    processor.processBlock(first, midi);
     set("pregain", 6.0f);
     juce::AudioBuffer<float> buffer(2, 4096);
     for (int channel = 0; channel < 2; ++channel)
         juce::FloatVectorOperations::fill(buffer.getWritePointer(channel), 1.0f, 4096);
-    juce::MidiBuffer midi;
     processor.processBlock(buffer, midi);
 
     // The bypassed pedal delays what the input gain made by the latency.
@@ -419,4 +423,64 @@ TEST(Reset, SilenceComesOutAtRestFromTheFirstSample)
             checkAtRest("reset", next);
         }
     }
+}
+
+// Behind either bypass the pedal runs on, so that engaging it brings back exactly what a pedal
+// never bypassed plays, once the crossfade is over: no transient from networks that stood still.
+TEST(Bypass, EngagingThePedalGivesWhatItWouldHavePlayedAllAlong)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    constexpr int block = 512;
+    for (const double rate : {44100.0, 48000.0})
+        for (const float frequency : {100.0f, 1000.0f})
+            for (const float amplitude : {0.1f, 1.0f})
+                for (const bool host : {false, true})
+                {
+                    SCOPED_TRACE(testing::Message()
+                                 << rate << " Hz, " << frequency << " Hz sine at " << amplitude
+                                 << (host ? ", host's bypass" : ", footswitch"));
+                    juce::AudioBuffer<float> input(2, static_cast<int>(rate));
+                    for (int channel = 0; channel < 2; ++channel)
+                        for (int i = 0; i < input.getNumSamples(); ++i)
+                            input.setSample(channel, i,
+                                            amplitude * std::sin(2.0f * 3.14159265f * frequency *
+                                                                 static_cast<float>(i / rate)));
+                    const int bypassFrom = 20 * block, engageFrom = 40 * block;
+                    auto render = [&](bool switched)
+                    {
+                        TheGrindleAudioProcessor processor;
+                        signals::setPlain(processor.parameters, "p0", 0.8f);
+                        processor.prepareToPlay(rate, block);
+                        juce::MidiBuffer midi;
+                        int at = 0;
+                        return signals::renderInBlocks(
+                            input, block,
+                            [&](juce::AudioBuffer<float>& b)
+                            {
+                                const bool off = switched && at >= bypassFrom && at < engageFrom;
+                                if (!host)
+                                    signals::setPlain(processor.parameters, "pbypass",
+                                                      off ? 1.0f : 0.0f);
+                                if (host && off)
+                                    processor.processBlockBypassed(b, midi);
+                                else
+                                    processor.processBlock(b, midi);
+                                at += b.getNumSamples();
+                            });
+                    };
+                    const auto always = render(false);
+                    const auto switched = render(true);
+                    const int fade = static_cast<int>(rate * 0.005);
+                    bool bypassedSomething = false;
+                    for (int channel = 0; channel < 2; ++channel)
+                    {
+                        for (int i = engageFrom + fade; i < input.getNumSamples(); ++i)
+                            ASSERT_EQ(switched.getSample(channel, i), always.getSample(channel, i))
+                                << channel << " " << i;
+                        bypassedSomething = bypassedSomething ||
+                                            switched.getSample(channel, engageFrom - 1) !=
+                                                always.getSample(channel, engageFrom - 1);
+                    }
+                    EXPECT_TRUE(bypassedSomething);
+                }
 }

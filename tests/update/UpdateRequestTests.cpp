@@ -71,10 +71,21 @@ TEST(UpdateRequest, ReadsLastVersionFromTheReply)
         {R"({"last_version": 2})", 2},
         {R"({"last_version": "1"})", 1},
         {R"({"last_version": "12"})", 12},
+        {R"({"last_version": " 2.7 "})", 2},
+        // Text that is no number in the range of int is no version, not a 0 or a wrapped number.
+        {R"({"last_version": "abc"})", failedUpdateCheck},
+        {R"({"last_version": ""})", failedUpdateCheck},
+        {R"({"last_version": "2abc"})", failedUpdateCheck},
+        {R"({"last_version": "99999999999"})", failedUpdateCheck},
+        {R"({"last_version": "1e3"})", failedUpdateCheck},
         {R"({"last_version": 1.9})", 1},
         {R"({"last_version": -2.9})", -2},
         {R"({"last_version": 0})", 0},
         {R"({"name": "The Grindle", "last_version": 3, "notes": [1, 2]})", 3},
+        // Two-, three- and four-byte characters at the edges of what the checks allow.
+        {"{\"n\": \"\xc2\x80 \xed\x9f\xbf \xee\x80\x80 \xf0\x90\x80\x80 \xf4\x8f\xbf\xbf\", "
+         "\"last_version\": 4}",
+         4},
         {R"({"version": 2})", failedUpdateCheck},
         {R"({"last_version": null})", failedUpdateCheck},
         {R"({"last_version": true})", failedUpdateCheck},
@@ -254,6 +265,12 @@ TEST(UpdateRequest, HostileRepliesFailWithinTheTimeOut)
         {"one byte a second", [](auto& s) { trickle(s, 1000); }},
         {"not UTF-8",
          [](auto& s) { s.setReply(bytes("{\"last_version\": 2, \"n\": \"\xff\xfe\"}")); }},
+        {"an encoded surrogate",
+         [](auto& s) { s.setReply(bytes("{\"last_version\": 2, \"n\": \"\xed\xa0\x80\"}")); }},
+        {"an overlong quote",
+         [](auto& s) { s.setReply(bytes("{\"last_version\": 2, \"n\": \"\xc0\xa2\"}")); }},
+        {"beyond U+10FFFF",
+         [](auto& s) { s.setReply(bytes("{\"last_version\": 2, \"n\": \"\xf4\x90\x80\x80\"}")); }},
         {"a NUL", [](auto& s) { s.setReply(bytes("{\"last_version\": 2}\0{")); }},
     };
     {

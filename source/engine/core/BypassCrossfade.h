@@ -7,8 +7,9 @@ namespace grindle
 {
 
 // Takes a processing stage out of the signal without moving the timing: while bypassed the output
-// is the input delayed by the stage's latency, and every switch crossfades between the two. Once a
-// fade into bypass is over, the stage is not called at all, so its state stays frozen.
+// is the input delayed by the stage's latency, and every switch crossfades between the two. The
+// stage runs on all the while, as a circuit does behind a buffered switch, so that engaging it
+// brings in what it would have made had it never been bypassed.
 class BypassCrossfade
 {
 public:
@@ -47,6 +48,7 @@ public:
                 piece[channel] = channels[channel] + done;
                 delayInto(channel, piece[channel], n);
             }
+            stage(static_cast<float* const*>(piece), numChannels, n);
             if (fade == 0 && target == 0)
             {
                 for (int channel = 0; channel < numChannels; ++channel)
@@ -54,7 +56,6 @@ public:
                                 piece[channel]);
                 continue;
             }
-            stage(static_cast<float* const*>(piece), numChannels, n);
             if (fade == fadeLength && target == fadeLength)
                 continue;
             crossfade(piece, numChannels, n, target);

@@ -47,6 +47,8 @@ public:
 
     const InputMatrix& inputWeights() const { return wInput; }
     const RecurrentMatrix& recurrentWeights() const { return wHidden; }
+    const GateVector& inputBias() const { return bInput; }
+    const GateVector& recurrentBias() const { return bHidden; }
     const HiddenVector& hiddenState() const { return state; }
     float outputBias() const { return bOut; }
 

@@ -1,38 +1,73 @@
 #include "PedalChain.h"
 
+#include "RestingState.h"
+
 #include <cmath>
 
 namespace grindle
 {
 
-PedalChain::PedalChain() : chainStep(chainStepFor(bestSimdLevel())) {}
+PedalChain::PedalChain() : chainStep(chainStepFor(bestSimdLevel()))
+{
+    // Networks without weights rest at zero.
+    driveRests.fill(DriveModel::HiddenVector::Zero());
+}
+
+bool PedalChain::loadWeights(const void* driveBlob, int driveBytes, const void* toneBlob,
+                             int toneBytes)
+{
+    if (!drive.loadWeights(driveBlob, driveBytes) || !toneStage.loadWeights(toneBlob, toneBytes))
+        return false;
+    // Each step starts from the one before: neighbouring knob values rest close together.
+    DriveModel::HiddenVector guess = DriveModel::HiddenVector::Zero();
+    for (int k = 0; k <= knobSteps; ++k)
+    {
+        guess = restingState(drive, 0.0f, static_cast<float>(k) * knobStep, guess);
+        driveRests[static_cast<std::size_t>(k)] = guess;
+    }
+    drive.resetState();
+    restGain = restTone = std::numeric_limits<float>::quiet_NaN();
+    return true;
+}
+
+DriveModel::HiddenVector PedalChain::driveRestFor(float gain) const
+{
+    if (!(gain > 0.0f))
+        return driveRests.front();
+    const float position = std::min(gain, 1.0f) * static_cast<float>(knobSteps);
+    const int below = std::min(static_cast<int>(position), knobSteps - 1);
+    const float above = position - static_cast<float>(below);
+    // Knob values sit on the steps up to float rounding; between steps the states are close
+    // enough to a straight line for the networks to settle the difference unheard.
+    if (above < 1e-3f)
+        return driveRests[static_cast<std::size_t>(below)];
+    if (above > 1.0f - 1e-3f)
+        return driveRests[static_cast<std::size_t>(below + 1)];
+    return driveRests[static_cast<std::size_t>(below)] * (1.0f - above) +
+           driveRests[static_cast<std::size_t>(below + 1)] * above;
+}
 
 void PedalChain::reset(float gain, float tone, float level)
 {
     // From a zero state the networks drift to their resting output over up to a third of a
-    // second, which sounds as a thump at every start; run them on silence until they are there.
-    // Level 1 keeps the drift visible whatever the Level knob says.
-    drive.resetState();
-    toneStage.resetState();
+    // second, which sounds as a thump at every start: they start where silence leaves them.
     smoothedGain = gain;
     smoothedTone = tone;
-    smoothedLevel = 1.0f;
-    const auto knobs = [gain, tone] { return Knobs{gain, tone, 1.0f}; };
-    float silence[chunkSize];
-    float previous = 0.0f;
-    for (int done = 0; done < maximumSettling; done += chunkSize)
-    {
-        std::fill_n(silence, chunkSize, 0.0f);
-        process(silence, chunkSize, knobs);
-        const float last = silence[chunkSize - 1];
-        if (done > 0 && std::abs(last - previous) <= settledChange)
-            break;
-        previous = last;
-    }
     smoothedLevel = level;
-    resting = level * silence[chunkSize - 1];
-    driveAtRest = drive.hiddenState();
-    toneAtRest = toneStage.hiddenState();
+    if (!(gain == restGain && tone == restTone))
+    {
+        driveAtRest = driveRestFor(gain);
+        drive.setState(driveAtRest);
+        const float driven = drive.forward(0.0f, gain);
+        toneAtRest = restingState(toneStage, driven, 1.0f - tone);
+        toneStage.setState(toneAtRest);
+        restOutput = toneStage.forward(driven, 1.0f - tone);
+        restGain = gain;
+        restTone = tone;
+    }
+    drive.setState(driveAtRest);
+    toneStage.setState(toneAtRest);
+    resting = level * restOutput;
 }
 
 bool PedalChain::useSimdLevel(SimdLevel level)
@@ -56,13 +91,15 @@ void PedalChain::runNetworks(float* out, int n)
         for (; i < n; ++i)
         {
             out[i] *= levels[i];
-            if (!std::isfinite(out[i]))
+            if (!std::isfinite(out[i]) || !std::isfinite(inputs[i]))
                 break;
         }
         if (i == n)
             return;
-        // A NaN or infinity poisons the networks' state for good: start them at rest again from
-        // the next sample. What the kernel computed beyond this one came from the poisoned state.
+        // A NaN stays in the networks' state for good, and an infinite input drives every gate to
+        // its end, from which they take a third of a second to come back: after either, start
+        // them at rest again from the next sample. What the kernel computed beyond this one came
+        // from the poisoned state.
         drive.setState(driveAtRest);
         toneStage.setState(toneAtRest);
         out[i] = 0.0f;

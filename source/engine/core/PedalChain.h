@@ -5,6 +5,8 @@
 #include "StepToward.h"
 
 #include <algorithm>
+#include <array>
+#include <limits>
 
 namespace grindle
 {
@@ -26,8 +28,14 @@ public:
 
     PedalChain();
 
+    // Loads both networks from their blobs and works out where silence leaves the drive network
+    // at every Gain step, a few milliseconds of work kept off the audio thread. False, and no
+    // change to a network whose blob is refused, for a blob of the wrong size.
+    bool loadWeights(const void* driveBlob, int driveBytes, const void* toneBlob, int toneBytes);
+
     // Starts the smoothers at the given knob values and both networks at rest: in the state that
-    // silence leaves them in at these values.
+    // silence leaves them in at these values. Allocates nothing and takes microseconds, so hosts
+    // may call it on the audio thread.
     void reset(float gain, float tone, float level);
 
     // What the chain outputs for silence since the last reset.
@@ -66,16 +74,16 @@ public:
         return s;
     }
 
-    DriveModel& driveModel() { return drive; }
-    ToneModel& toneModel() { return toneStage; }
+    const DriveModel& driveModel() const { return drive; }
+    const ToneModel& toneModel() const { return toneStage; }
 
 private:
-    // The longest run of silence reset gives the networks to come to rest, and the change over one
-    // chunk below which they count as there.
-    static constexpr int maximumSettling = 32768;
-    static constexpr float settledChange = 1e-8f;
+    // Knob values come in steps of 0.01; the drive network's resting states are kept per step.
+    static constexpr int knobSteps = 100;
+    static constexpr float knobStep = 0.01f;
 
     void runNetworks(float* out, int n);
+    DriveModel::HiddenVector driveRestFor(float gain) const;
 
     DriveModel drive;
     ToneModel toneStage;
@@ -86,6 +94,11 @@ private:
     float resting = 0.0f;
     DriveModel::HiddenVector driveAtRest = DriveModel::HiddenVector::Zero();
     ToneModel::HiddenVector toneAtRest = ToneModel::HiddenVector::Zero();
+    std::array<DriveModel::HiddenVector, knobSteps + 1> driveRests{};
+    // The knobs the resting states were last found for: a reset at the same knobs only copies.
+    float restGain = std::numeric_limits<float>::quiet_NaN();
+    float restTone = std::numeric_limits<float>::quiet_NaN();
+    float restOutput = 0.0f;
     float inputs[chunkSize] = {};
     float driveConditions[chunkSize] = {};
     float toneConditions[chunkSize] = {};
