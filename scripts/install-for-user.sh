@@ -10,12 +10,13 @@ cd "$(dirname "$0")/.."
 build="$1"
 . scripts/home-install.sh
 
-# The package's own file list, staged, then spread over the places a user's install goes.
-stage="$(mktemp -d)"
+# The package's own file list, staged, then spread over the places a user's install goes; all
+# made by the user, as cmake --install also writes its list of files into the build folder.
+stage="$("${run[@]}" mktemp -d)"
 trap 'rm -rf "$stage"' EXIT
-cmake --install "$build" --prefix "$stage" --strip >/dev/null
-chmod -R a+rX "$stage"
-sed -i "s|^Exec=the-grindle|Exec=\"$home/.local/bin/the-grindle\"|" \
+"${run[@]}" cmake --install "$build" --prefix "$stage" --strip >/dev/null
+"${run[@]}" chmod -R a+rX "$stage"
+"${run[@]}" sed -i "s|^Exec=the-grindle|Exec=\"$home/.local/bin/the-grindle\"|" \
     "$stage/share/applications/the-grindle.desktop"
 
 place() { # SOURCE DESTINATION_FOLDER

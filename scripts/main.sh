@@ -5,8 +5,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 . scripts/home-install.sh
 
+# Only installing packages needs root: through sudo, the rest runs as the user who ran sudo, so
+# that the build folder is theirs.
 scripts/setup.sh build
-scripts/build.sh build-release -DGRINDLE_BUILD_TESTS=OFF
+"${run[@]}" scripts/build.sh build-release -DGRINDLE_BUILD_TESTS=OFF
 
 scripts/install-for-user.sh build-release
 
@@ -17,6 +19,6 @@ if package_provides vst3; then
     bundle="${packaged[vst3]}"
 fi
 rendered="build-release/riff-through-the-grindle.wav"
-build-release/TheGrindle_artefacts/Release/grindle-render \
+"${run[@]}" build-release/TheGrindle_artefacts/Release/grindle-render \
     --plugin "$bundle" resources/demo/riff.flac "$rendered"
 echo "Rendered $rendered"
