@@ -13,10 +13,10 @@ work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 deb="$build/the-grindle_1.0.0_amd64.deb"
 
-# The machine as the checks found it: the Debian package's state and the folders a home install
-# writes to, in the user's home (through sudo, that of the user who ran sudo).
-mapfile -t watched < <(. scripts/home-install.sh && printf '%s\n' "$vst3" "$home/.lv2" \
-    "$home/.local/bin" "$home/.local/share/applications" "$home/.local/share/icons")
+# The machine as the checks found it: the Debian package's state, the user's plug-in folders and
+# the program's files in ~/.local (through sudo, in the home of the user who ran sudo).
+mapfile -t watched < <(. scripts/home-install.sh && printf '%s\n' "$vst3" "$home/.lv2" &&
+    home_paths program)
 machine_state() {
     dpkg-query -W -f='${db:Status-Status} ${Version}\n' the-grindle 2>/dev/null || echo absent
     find "${watched[@]}" -printf '%p %s %T@\n' 2>/dev/null | sort | md5sum
@@ -53,9 +53,13 @@ uri="$(LV2_PATH="$lv2_dir" lv2ls)"
 
 lv2_described() {
     [ "$(wc -l <<<"$uri")" -eq 1 ] || { echo "expected one plug-in, lv2ls found: $uri"; return 1; }
-    LV2_PATH="$lv2_dir" lv2info "$uri" >"$work/lv2info" || return 1
+    # Beside the build's bundle, LV2's core specification only: lilv learns the classes from it.
+    mkdir -p "$work/specification" && ln -sfn /usr/lib/lv2/core.lv2 "$work/specification/"
+    LV2_PATH="$lv2_dir:$work/specification" lv2info "$uri" >"$work/lv2info" || return 1
     cat "$work/lv2info"
     grep -q '^	Name: *The Grindle$' "$work/lv2info" || { echo "name missing"; return 1; }
+    grep -q '^	Class: *Distortion Plugin$' "$work/lv2info" || { echo "not a distortion"; return 1; }
+    grep -q '^	Author Email: *mailto:[^@ ]*@' "$work/lv2info" || { echo "no mailto: address"; return 1; }
     for port in "Audio In 1" "Audio In 2" "Audio Out 1" "Audio Out 2" "Latency"; do
         grep -q "Name: *$port\$" "$work/lv2info" || { echo "no port $port"; return 1; }
     done
@@ -64,7 +68,8 @@ lv2_described() {
     grep -q 'Class: *http://lv2plug.in/ns/extensions/ui#X11UI' "$work/lv2info" ||
         { echo "no editor (X11 UI)"; return 1; }
     /usr/bin/python3 tests/formats/lv2_parameters.py "$lv2_dir/The Grindle.lv2" "$uri" || return 1
-    echo "report: lv2info: <$uri>, $(grep -c '^	Port ' "$work/lv2info") ports, latency port marked"
+    echo "report: lv2info: <$uri>, class Distortion Plugin, $(grep -c '^	Port ' "$work/lv2info")" \
+        "ports, latency port marked"
 }
 
 # The demo riff through the LV2 and through the VST3, at three rates, mono and stereo: at the
@@ -276,8 +281,8 @@ user_install() {
 machine_as_found() {
     [ "$(machine_state)" = "$found_as" ] ||
         { echo "the package's state or the user's plug-in folders changed"; return 1; }
-    echo "report: the-grindle's package state and the user's ~/.vst3, ~/.lv2, ~/.local plug-in" \
-        "and program folders as found"
+    echo "report: the-grindle's package state, the user's ~/.vst3 and ~/.lv2 and the program's" \
+        "files in ~/.local as found"
 }
 
 check "user install (scripts/main.sh)" user_install
