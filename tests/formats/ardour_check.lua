@@ -42,8 +42,9 @@ local off = level()
 print(string.format("ardour: %s on a mono track at 48000 Hz: latency %d samples, output %.2f dBFS "
                     .. "running, %.2f dBFS switched off", plugin:name(), latency, running, off))
 close_session()
-if not (latency == 4 and running > -40 and off > -40 and math.abs(running - off) > 0.1) then
-    print("ardour: the plug-in did not run, passed no audio, or left it unchanged")
+if not (latency == 4 and running > -40 and math.abs(off + 18) < 0.1
+        and math.abs(running - off) > 0.1) then
+    print("ardour: the sine did not arrive at -18 dBFS, or the plug-in did not run or left it unchanged")
     os.exit(1)
 end
 quit()
