@@ -10,13 +10,14 @@ cd "$(dirname "$0")/.."
 build="$1"
 . scripts/home-install.sh
 
-# The package's own file list, staged, then spread over the places a user's install goes; all
-# made by the user, as cmake --install also writes its list of files into the build folder.
-stage="$("${run[@]}" mktemp -d)"
+# The package's own file list, staged, then spread over the places a user's install goes. The
+# list of files that cmake --install writes into the build folder stays the folder owner's.
+stage="$(mktemp -d)"
 trap 'rm -rf "$stage"' EXIT
-"${run[@]}" cmake --install "$build" --prefix "$stage" --strip >/dev/null
-"${run[@]}" chmod -R a+rX "$stage"
-"${run[@]}" sed -i "s|^Exec=the-grindle|Exec=\"$home/.local/bin/the-grindle\"|" \
+cmake --install "$build" --prefix "$stage" --strip >/dev/null
+chown --reference="$build" "$build/install_manifest.txt"
+chmod -R a+rX "$stage"
+sed -i "s|^Exec=the-grindle|Exec=\"$home/.local/bin/the-grindle\"|" \
     "$stage/share/applications/the-grindle.desktop"
 
 place() { # SOURCE DESTINATION_FOLDER
