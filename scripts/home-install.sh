@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that install into a user's home and remove the install again: whose home
 # it goes into, its parts, and what each part leaves there. Run through sudo, the home is that of
 # the user who ran sudo, and `run` runs a command as that user, so that what it makes is theirs.

@@ -59,7 +59,8 @@ lv2_described() {
     cat "$work/lv2info"
     grep -q '^	Name: *The Grindle$' "$work/lv2info" || { echo "name missing"; return 1; }
     grep -q '^	Class: *Distortion Plugin$' "$work/lv2info" || { echo "not a distortion"; return 1; }
-    grep -q '^	Author Email: *mailto:[^@ ]*@' "$work/lv2info" || { echo "no mailto: address"; return 1; }
+    grep -q '^	Author Email: *mailto:[^@ ]*@' "$work/lv2info" ||
+        { echo "no mailto: address"; return 1; }
     for port in "Audio In 1" "Audio In 2" "Audio Out 1" "Audio Out 2" "Latency"; do
         grep -q "Name: *$port\$" "$work/lv2info" || { echo "no port $port"; return 1; }
     done
@@ -144,7 +145,8 @@ package_installs_and_removes() {
     new_dpkg_root "$root" && mkdir -p "$user" || return 1
     HOME="$user" DPKG_ROOT="$root" scripts/install-for-user.sh "$build" >/dev/null || return 1
     rm -f "$deb"
-    HOME="$user" scripts/build-deb.sh "$build" >"$work/cpack" 2>&1 || { cat "$work/cpack"; return 1; }
+    HOME="$user" scripts/build-deb.sh "$build" >"$work/cpack" 2>&1 ||
+        { cat "$work/cpack"; return 1; }
     grep -q "^Note: $user holds The Grindle .*scripts/uninstall-for-user.sh" "$work/cpack" ||
         { cat "$work/cpack"; echo "no word of the home install"; return 1; }
     dpkg-deb -I "$deb" control
@@ -178,8 +180,8 @@ package_installs_and_removes() {
     dpkg_in "$root" -i "$deb" || return 1
     local found module
     found="$(LV2_PATH="$root/usr/lib/lv2" lv2ls | grep -xF "$uri")"
-    GRINDLE_MODULE_BINARY="$root/usr/lib/vst3/The Grindle.vst3/Contents/x86_64-linux/The Grindle.so" \
-        "$build/tests/module/grindle_module_tests" >"$work/module" 2>&1
+    local binary="$root/usr/lib/vst3/The Grindle.vst3/Contents/x86_64-linux/The Grindle.so"
+    GRINDLE_MODULE_BINARY="$binary" "$build/tests/module/grindle_module_tests" >"$work/module" 2>&1
     module=$?
     tail -3 "$work/module"
     dpkg_in "$root" -r the-grindle || return 1

@@ -44,7 +44,8 @@ print(string.format("ardour: %s on a mono track at 48000 Hz: latency %d samples,
 close_session()
 if not (latency == 4 and running > -40 and math.abs(off + 18) < 0.1
         and math.abs(running - off) > 0.1) then
-    print("ardour: the sine did not arrive at -18 dBFS, or the plug-in did not run or left it unchanged")
+    print("ardour: the sine did not arrive at -18 dBFS, or the plug-in did not run or left it "
+          .. "unchanged")
     os.exit(1)
 end
 quit()
