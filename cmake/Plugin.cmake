@@ -7,18 +7,23 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     list(APPEND GRINDLE_FORMATS LV2 Standalone)
 endif()
 
+# Hosts and saved sessions name the LV2 plug-in by this URI, so it never changes, whatever the
+# vendor web site becomes: sessions saved since the first release hold exactly this string.
+set(GRINDLE_LV2_URI "https://www.example.com/plugins/the-grindle")
+
 juce_add_plugin(TheGrindle
     PRODUCT_NAME "The Grindle"
     COMPANY_NAME "Velmora"
     COMPANY_WEBSITE "${GRINDLE_VENDOR_WEBSITE}"
-    COMPANY_EMAIL "${GRINDLE_VENDOR_EMAIL}"
+    # An address as VST3 factories and LV2's foaf:mbox both expect it.
+    COMPANY_EMAIL "mailto:${GRINDLE_VENDOR_EMAIL}"
     BUNDLE_ID "com.velmora.thegrindle"
     DESCRIPTION "The Grindle"
     VERSION "${PROJECT_VERSION}"
     PLUGIN_MANUFACTURER_CODE Manu
     PLUGIN_CODE Yddx
     FORMATS ${GRINDLE_FORMATS}
-    LV2URI "${GRINDLE_VENDOR_WEBSITE}/plugins/the-grindle"
+    LV2URI "${GRINDLE_LV2_URI}"
     IS_SYNTH FALSE
     NEEDS_MIDI_INPUT FALSE
     NEEDS_MIDI_OUTPUT FALSE
@@ -41,9 +46,14 @@ target_compile_definitions(TheGrindle
         JUCE_USE_OGGVORBIS=0)
 
 if(TARGET TheGrindle_LV2)
-    # Debian's JUCE gives the wrapper the plug-in's name as its URI unless told the URI directly.
-    get_target_property(grindle_lv2_uri TheGrindle JUCE_LV2URI)
-    target_compile_definitions(TheGrindle_LV2 PRIVATE "JucePlugin_LV2URI=\"${grindle_lv2_uri}\"")
+    # Debian's JUCE falls back to the plug-in's name as the URI, with a warning, in every file
+    # compiled without the URI: all of them are told it.
+    target_compile_definitions(TheGrindle PUBLIC "JucePlugin_LV2URI=\"${GRINDLE_LV2_URI}\"")
+    # JUCE's LV2 helper types every effect a plain lv2:Plugin; hosts sort plug-ins by class.
+    add_custom_command(TARGET TheGrindle_LV2 POST_BUILD
+        COMMAND "${CMAKE_COMMAND}" "-DTTL=$<TARGET_FILE_DIR:TheGrindle_LV2>/dsp.ttl"
+                -P "${CMAKE_CURRENT_LIST_DIR}/Lv2PluginClass.cmake"
+        VERBATIM)
 endif()
 
 if(TARGET TheGrindle_Standalone)

@@ -1,16 +1,24 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the plug-ins and the program and installs them for the user.
+# Installs what building and running need, builds the plug-ins and the program and installs them
+# for the user.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-. scripts/target-user.sh
+. scripts/home-install.sh
 
-scripts/setup.sh
-scripts/build.sh build-release -DGRINDLE_BUILD_TESTS=OFF
+# Only installing packages needs root: through sudo, the rest runs as the user who ran sudo, so
+# that the build folder is theirs.
+scripts/setup.sh build
+"${run[@]}" scripts/build.sh build-release -DGRINDLE_BUILD_TESTS=OFF
 
 scripts/install-for-user.sh build-release
 
-# The demo riff through the installed bundle, loaded as a DAW loads it.
+# The demo riff through the installed bundle, the home's or the package's, loaded as a DAW loads
+# it.
+bundle="$vst3/The Grindle.vst3"
+if package_provides vst3; then
+    bundle="${packaged[vst3]}"
+fi
 rendered="build-release/riff-through-the-grindle.wav"
-build-release/TheGrindle_artefacts/Release/grindle-render \
-    --plugin "$vst3/The Grindle.vst3" resources/demo/riff.flac "$rendered"
+"${run[@]}" build-release/TheGrindle_artefacts/Release/grindle-render \
+    --plugin "$bundle" resources/demo/riff.flac "$rendered"
 echo "Rendered $rendered"

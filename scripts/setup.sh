@@ -1,30 +1,57 @@
 #!/usr/bin/env bash
-# Installs every Debian package the project needs. Safe to run again: it installs only what is
-# missing and refreshes the package lists only when an install needs it.
+# Installs the Debian packages of the groups named (every group when none is named):
+#   build    building, installing and running the plug-ins and the program (scripts/main.sh)
+#   test     the tests and the hosts and tools they check the formats with
+#   windows  the 64-bit Windows cross-build, its installer and Wine to test them
+#   model    model training, the circuit reference, the artwork and the demo riff
+# Safe to run again: it installs only what is missing and refreshes the package lists only when
+# an install needs it.
 set -euo pipefail
 
-packages=(
-    # build
-    cmake ninja-build ccache pkg-config g++ clang libclang-rt-14-dev clang-format
-    juce-modules-source libeigen3-dev libgtest-dev libbenchmark-dev
+build=(
+    cmake ninja-build ccache pkg-config g++ dpkg-dev file
+    juce-modules-source libeigen3-dev
     libcurl4-gnutls-dev libflac-dev libfreetype-dev libfontconfig1-dev libasound2-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
+)
+test=(
+    libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
     # editor tests and screenshots
     xvfb xauth imagemagick
-    # model training, circuit reference and artwork
-    python3 python3-torch libopenblas0-serial python3-numpy python3-scipy python3-soundfile python3-matplotlib
-    python3-pil fonts-play ngspice fluidsynth fluid-soundfont-gm sox fonts-dejavu-core
-    # LV2, standalone and Debian package checks: LV2 hosts and readers (lilv's tools, serd's Turtle
-    # reader, a headless DAW), closing a window as a desktop does, building and checking the package
-    lilv-utils serdi ardour python3-xlib dpkg-dev file lintian desktop-file-utils
-    # 64-bit Windows: MinGW-w64 with posix threads, the libraries cross-built from Debian's source
-    # packages (dpkg-dev unpacks them), NSIS for the installer, Wine to test them
+    # LV2 hosts and readers (lilv's tools, serd's Turtle reader, LV2's specification, a headless
+    # DAW), closing a window as a desktop does, checking the package and comparing renders
+    lilv-utils serdi lv2-dev ardour python3-xlib python3-pil lintian desktop-file-utils
+    sox python3-numpy python3-soundfile
+)
+windows=(
+    # MinGW-w64 with posix threads, the libraries cross-built from Debian's source packages
+    # (dpkg-dev unpacks them), NSIS for the installer, Wine to test them
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev nsis wine64
 )
+model=(
+    python3 python3-torch libopenblas0-serial python3-numpy python3-scipy python3-soundfile
+    python3-matplotlib python3-pil fonts-play ngspice fluidsynth fluid-soundfont-gm sox
+    fonts-dejavu-core
+)
+
+groups=("$@")
+[ ${#groups[@]} -gt 0 ] || groups=(build test windows model)
+
+packages=()
+for group in "${groups[@]}"; do
+    case "$group" in
+        build | test | windows | model) ;;
+        *) echo "setup: no group '$group' (build, test, windows, model)" >&2 && exit 2 ;;
+    esac
+    declare -n list="$group"
+    packages+=("${list[@]}")
+    unset -n list
+done
 
 # scripts/windows-deps.sh fetches Debian's source packages: the archive the machine already
 # uses, for sources too.
-if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
+if [[ " ${groups[*]} " == *" windows "* ]] &&
+    ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     if [ -f /etc/apt/sources.list.d/debian.sources ]; then
         sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources \
             >/etc/apt/sources.list.d/debian-src.sources
@@ -35,7 +62,7 @@ if ! grep -rqsE '^(Types:.*deb-src|deb-src )' /etc/apt/sources.list /etc/apt/sou
 fi
 
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
     if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
         missing+=("$p")
     fi

@@ -11,9 +11,26 @@ vst3="$artefacts/VST3/The Grindle.vst3"
 render="$artefacts/grindle-render"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-# A home of its own, so that nothing a user installed is loaded instead of the built plug-ins.
+deb="$build/the-grindle_1.0.0_amd64.deb"
+
+# The machine as the checks found it: the Debian package's state, the user's plug-in folders and
+# the program's files in ~/.local (through sudo, in the home of the user who ran sudo).
+mapfile -t watched < <(. scripts/home-install.sh && printf '%s\n' "$vst3" "$home/.lv2" &&
+    home_paths program)
+machine_state() {
+    dpkg-query -W -f='${db:Status-Status} ${Version}\n' the-grindle 2>/dev/null || echo absent
+    find "${watched[@]}" -printf '%p %s %T@\n' 2>/dev/null | sort | md5sum
+}
+found_as="$(machine_state)"
+
+# A home of its own: nothing the user installed is loaded instead of the built plug-ins. JUCE's
+# LV2 hosting reads ~/.lv2 first, whatever LV2_PATH says, and keeps the first bundle it finds
+# with a URI, so this home's .lv2 links the built bundle; lilv's tools and Ardour are given an
+# LV2_PATH holding the build's LV2 folder only.
 export HOME="$work/home"
-mkdir -p "$HOME"
+mkdir -p "$HOME/.lv2"
+ln -s "$lv2_dir/The Grindle.lv2" "$HOME/.lv2/"
+unset VST3_DIR SUDO_USER
 passed=0
 failed=0
 
@@ -36,9 +53,14 @@ uri="$(LV2_PATH="$lv2_dir" lv2ls)"
 
 lv2_described() {
     [ "$(wc -l <<<"$uri")" -eq 1 ] || { echo "expected one plug-in, lv2ls found: $uri"; return 1; }
-    LV2_PATH="$lv2_dir" lv2info "$uri" >"$work/lv2info" || return 1
+    # Beside the build's bundle, LV2's core specification only: lilv learns the classes from it.
+    mkdir -p "$work/specification" && ln -sfn /usr/lib/lv2/core.lv2 "$work/specification/"
+    LV2_PATH="$lv2_dir:$work/specification" lv2info "$uri" >"$work/lv2info" || return 1
     cat "$work/lv2info"
     grep -q '^	Name: *The Grindle$' "$work/lv2info" || { echo "name missing"; return 1; }
+    grep -q '^	Class: *Distortion Plugin$' "$work/lv2info" || { echo "not a distortion"; return 1; }
+    grep -q '^	Author Email: *mailto:[^@ ]*@' "$work/lv2info" ||
+        { echo "no mailto: address"; return 1; }
     for port in "Audio In 1" "Audio In 2" "Audio Out 1" "Audio Out 2" "Latency"; do
         grep -q "Name: *$port\$" "$work/lv2info" || { echo "no port $port"; return 1; }
     done
@@ -47,7 +69,8 @@ lv2_described() {
     grep -q 'Class: *http://lv2plug.in/ns/extensions/ui#X11UI' "$work/lv2info" ||
         { echo "no editor (X11 UI)"; return 1; }
     /usr/bin/python3 tests/formats/lv2_parameters.py "$lv2_dir/The Grindle.lv2" "$uri" || return 1
-    echo "report: lv2info: <$uri>, $(grep -c '^	Port ' "$work/lv2info") ports, latency port marked"
+    echo "report: lv2info: <$uri>, class Distortion Plugin, $(grep -c '^	Port ' "$work/lv2info")" \
+        "ports, latency port marked"
 }
 
 # The demo riff through the LV2 and through the VST3, at three rates, mono and stereo, at the
@@ -98,10 +121,31 @@ standalone_runs() {
         "$artefacts/Standalone/the-grindle" "$build/standalone.png" | sed 's/^standalone:/report:/'
 }
 
+# An empty dpkg database of its own, for dpkg --root and for DPKG_ROOT.
+new_dpkg_root() { # FOLDER
+    mkdir -p "$1/var/lib/dpkg/info" "$1/var/lib/dpkg/updates" && touch "$1/var/lib/dpkg/status"
+}
+
+# dpkg installs into, and removes from, a root of its own with a database of its own: an
+# installed the-grindle on the machine is neither replaced nor removed.
+dpkg_in() { # ROOT dpkg-ARGUMENTS...
+    local root="$1"
+    shift
+    dpkg --root="$root" --log="$work/dpkg.log" --force-depends "$@" >"$work/dpkg" 2>&1 ||
+        { cat "$work/dpkg"; return 1; }
+}
+
+# Built while the home holds an install, the package says so; then it is installed, found by
+# lilv and the module test, and removed, all inside a root of its own.
 package_installs_and_removes() {
-    local deb="$build/the-grindle_1.0.0_amd64.deb"
+    local root="$work/package-root" user="$work/package-home"
+    new_dpkg_root "$root" && mkdir -p "$user" || return 1
+    HOME="$user" DPKG_ROOT="$root" scripts/install-for-user.sh "$build" >/dev/null || return 1
     rm -f "$deb"
-    scripts/build-deb.sh "$build" >"$work/cpack" 2>&1 || { cat "$work/cpack"; return 1; }
+    HOME="$user" scripts/build-deb.sh "$build" >"$work/cpack" 2>&1 ||
+        { cat "$work/cpack"; return 1; }
+    grep -q "^Note: $user holds The Grindle .*scripts/uninstall-for-user.sh" "$work/cpack" ||
+        { cat "$work/cpack"; echo "no word of the home install"; return 1; }
     dpkg-deb -I "$deb" control
     dpkg-deb -c "$deb" | awk '{ $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }' \
         >"$work/contents"
@@ -130,34 +174,55 @@ package_installs_and_removes() {
     cat "$work/lintian"
     [ $lint -eq 0 ] || { echo "lintian reports errors"; return 1; }
 
-    dpkg -i "$deb" || return 1
+    dpkg_in "$root" -i "$deb" || return 1
     local found module
-    found="$(env -u LV2_PATH lv2ls | grep -xF "$uri")"
-    GRINDLE_MODULE_BINARY="/usr/lib/vst3/The Grindle.vst3/Contents/x86_64-linux/The Grindle.so" \
-        "$build/tests/module/grindle_module_tests" >"$work/module" 2>&1
+    found="$(LV2_PATH="$root/usr/lib/lv2" lv2ls | grep -xF "$uri")"
+    local binary="$root/usr/lib/vst3/The Grindle.vst3/Contents/x86_64-linux/The Grindle.so"
+    GRINDLE_MODULE_BINARY="$binary" "$build/tests/module/grindle_module_tests" >"$work/module" 2>&1
     module=$?
     tail -3 "$work/module"
-    dpkg -r the-grindle || return 1
+    dpkg_in "$root" -r the-grindle || return 1
     [ -n "$found" ] || { echo "lv2ls did not find the installed LV2"; return 1; }
     [ $module -eq 0 ] || { echo "the module test failed on the installed VST3"; return 1; }
-    while read -r path; do
-        path="/${path#./}"
-        if [ -f "$path" ] || [ -L "$path" ]; then
-            echo "left behind: $path"
-            return 1
-        fi
-    done <"$work/contents"
+    local left
+    left="$(find "$root" -path "$root/var/lib/dpkg" -prune -o ! -type d -print)"
+    [ -z "$left" ] || { echo "left behind: $left"; return 1; }
     for path in "/usr/lib/vst3/The Grindle.vst3" "/usr/lib/lv2/The Grindle.lv2" \
         /usr/share/doc/the-grindle; do
-        [ ! -e "$path" ] || { echo "left behind: $path"; return 1; }
+        [ ! -e "$root$path" ] || { echo "left behind: $path"; return 1; }
     done
-    if dpkg-query -W -f='${Status}' the-grindle 2>/dev/null | grep -q ' installed$'; then
+    if DPKG_ROOT="$root" dpkg-query -W -f='${Status}' the-grindle 2>/dev/null |
+        grep -q ' installed$'; then
         echo "dpkg still lists the package as installed"
         return 1
     fi
     echo "report: $(wc -l <"$work/contents") entries, Depends: $depends"
     echo "report: lintian: $(grep -c . "$work/lintian") lines, no errors"
-    echo "report: installed: lv2ls found <$found>, module test passed; removed: nothing left"
+    echo "report: built beside a home install: says to remove it first"
+    echo "report: installed in a root of its own: lv2ls found <$found>, module test passed;" \
+        "removed: nothing left"
+}
+
+# The package installed over an earlier home install: the home install leaves out and removes
+# what the package provides, and lilv then finds the plug-in once, with no duplicate.
+installs_never_fight() {
+    local root="$work/fight-root" user="$work/fight-home"
+    new_dpkg_root "$root" && mkdir -p "$user" || return 1
+    HOME="$user" DPKG_ROOT="$root" scripts/install-for-user.sh "$build" >/dev/null || return 1
+    dpkg_in "$root" -i "$deb" || return 1
+    HOME="$user" DPKG_ROOT="$root" scripts/install-for-user.sh "$build" >"$work/install" ||
+        { cat "$work/install"; return 1; }
+    cat "$work/install"
+    local said left scan
+    said="$(grep -c '^The Debian package the-grindle provides ' "$work/install")"
+    left="$(find "$user" ! -type d)"
+    scan="$(LV2_PATH="$user/.lv2:$root/usr/lib/lv2" lv2ls 2>&1)"
+    dpkg_in "$root" -r the-grindle || return 1
+    [ "$said" -eq 3 ] || { echo "expected word of 3 parts the package provides"; return 1; }
+    [ -z "$left" ] || { echo "a second copy in the home: $left"; return 1; }
+    [ "$scan" = "$uri" ] || { echo "lv2ls, expected <$uri> once: $scan"; return 1; }
+    echo "report: the package provides the VST3, the LV2 and the program: the home install left" \
+        "them out and removed its earlier copies; lv2ls lists the plug-in once, with no warning"
 }
 
 # What scripts/main.sh installs, where a user's hosts and desktop find it.
@@ -171,35 +236,52 @@ installed_for() { # HOME
     done
     [ -x "$home/.local/bin/the-grindle" ] || { echo "the program is not executable"; return 1; }
     desktop-file-validate "$home/.local/share/applications/the-grindle.desktop" || return 1
-    HOME="$home" env -u LV2_PATH lv2ls | grep -qxF "$uri" || { echo "lv2ls misses ~/.lv2"; return 1; }
+    LV2_PATH="$home/.lv2" lv2ls | grep -qxF "$uri" || { echo "lv2ls misses ~/.lv2"; return 1; }
 }
 
+# The home install with no package installed (a database of its own, empty), and its removal.
 user_install() {
-    env -u SUDO_USER scripts/install-for-user.sh "$build" || return 1
-    installed_for "$HOME" || return 1
+    local root="$work/empty-root" user="$work/user-home"
+    new_dpkg_root "$root" && mkdir -p "$user" || return 1
+    local -x DPKG_ROOT="$root"
+    HOME="$user" scripts/install-for-user.sh "$build" || return 1
+    installed_for "$user" || return 1
     echo "report: installed into the user's home; lv2ls finds the LV2 in ~/.lv2"
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "report: the install through sudo is not checked: this runs without root"
+    HOME="$user" scripts/uninstall-for-user.sh || return 1
+    local left
+    left="$(find "$user" ! -type d)"
+    [ -z "$left" ] || { echo "left behind: $left"; return 1; }
+    echo "report: scripts/uninstall-for-user.sh removed every file"
+    if [ "$(id -u)" -ne 0 ] || [ "${CI:-}" != true ]; then
+        echo "report: the install through sudo is checked in CI (CI=true, as root) only: it" \
+            "creates a system user"
         return 0
     fi
     # Through sudo: into the invoking user's home, owned by that user, nothing into root's.
-    local user=grindle-install-check home="$work/user"
+    local account=grindle-install-check home="$work/sudo-user"
     chmod 755 "$work"
-    userdel "$user" 2>/dev/null
-    useradd --home-dir "$home" --create-home --shell /usr/sbin/nologin "$user" || return 1
-    rm -rf "$HOME" && mkdir "$HOME"
-    SUDO_USER="$user" scripts/install-for-user.sh "$build"
+    userdel "$account" 2>/dev/null
+    useradd --home-dir "$home" --create-home --shell /usr/sbin/nologin "$account" || return 1
+    rm -rf "$user" && mkdir "$user"
+    HOME="$user" SUDO_USER="$account" scripts/install-for-user.sh "$build"
     local code=$?
     local strangers root_files
-    strangers="$(find "$home" ! -user "$user")"
-    root_files="$(find "$HOME" -mindepth 1)"
+    strangers="$(find "$home" ! -user "$account")"
+    root_files="$(find "$user" -mindepth 1)"
     installed_for "$home"
     local found=$?
-    userdel "$user"
+    userdel "$account"
     [ $code -eq 0 ] && [ $found -eq 0 ] || return 1
     [ -z "$strangers" ] || { echo "not the user's: $strangers"; return 1; }
     [ -z "$root_files" ] || { echo "installed into root's home: $root_files"; return 1; }
     echo "report: through sudo: into the invoking user's home, every file theirs"
+}
+
+machine_as_found() {
+    [ "$(machine_state)" = "$found_as" ] ||
+        { echo "the package's state or the user's plug-in folders changed"; return 1; }
+    echo "report: the-grindle's package state, the user's ~/.vst3 and ~/.lv2 and the program's" \
+        "files in ~/.local as found"
 }
 
 check "user install (scripts/main.sh)" user_install
@@ -212,6 +294,8 @@ else
 fi
 check "standalone starts, shows the pedal, quits" standalone_runs
 check "Debian package builds, installs and removes" package_installs_and_removes
+check "home install and package never fight" installs_never_fight
+check "machine left as found" machine_as_found
 
 echo "formats: $passed passed, $failed failed"
 [ "$failed" -eq 0 ]

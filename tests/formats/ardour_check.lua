@@ -1,23 +1,26 @@
--- Run by the headless DAW (ardour7-lua): a new session with one mono track fed by a sine from the
--- engine's test inputs, the LV2 plug-in GRINDLE_LV2_URI inserted on it, the latency Ardour reads
--- from it, and the track's output meters read with the plug-in running and with it switched off.
+-- Run by the headless DAW (ardour7-lua): a new session with one mono track fed a 1 kHz sine at
+-- -18 dBFS by Ardour's own generator, the LV2 plug-in GRINDLE_LV2_URI inserted after it, the
+-- latency Ardour reads from it, and the track's output meters read with the plug-in running and
+-- with it switched off. The engine's own test inputs are tuned at random, so their level is not.
 local uri = assert(os.getenv("GRINDLE_LV2_URI"))
 local folder = assert(os.getenv("GRINDLE_SESSION"))
 
 local backend = AudioEngine:set_backend("None (Dummy)", "", "")
-assert(backend:set_device_name("Sine Wave") == 0, "no sine input in the engine")
+assert(backend:set_device_name("Silence") == 0, "no silent input in the engine")
 assert(create_session(folder, "check", 48000), "no session")
 
 local track = Session:new_audio_track(1, 2, nil, 1, "Guitar", ARDOUR.PresentationInfo.max_order,
                                       ARDOUR.TrackMode.Normal, true):front()
+local sine = ARDOUR.LuaAPI.new_luaproc(Session, "SinGen")
+assert(not sine:isnil(), "Ardour has no sine generator")
+assert(ARDOUR.LuaAPI.set_processor_param(sine, 0, 1000), "cannot tune the sine")
+assert(ARDOUR.LuaAPI.set_processor_param(sine, 1, -18), "cannot set the sine's level")
+assert(track:add_processor_by_index(sine, 0, nil, true) == 0, "Ardour cannot insert the sine")
 local insert = ARDOUR.LuaAPI.new_plugin(Session, uri, ARDOUR.PluginType.LV2, "")
 assert(not insert:isnil(), "Ardour cannot load <" .. uri .. ">")
-assert(track:add_processor_by_index(insert, 0, nil, true) == 0, "Ardour cannot insert the plug-in")
+assert(track:add_processor_by_index(insert, 1, nil, true) == 0, "Ardour cannot insert the plug-in")
 local plugin = insert:to_insert():plugin(0)
 
-local _, found = Session:engine():get_backend_ports("", ARDOUR.DataType("audio"),
-    ARDOUR.PortFlags.IsOutput | ARDOUR.PortFlags.IsPhysical, C.StringVector())
-track:input():audio(0):connect(found[4]:table()[1])
 track:monitoring_control():set_value(ARDOUR.MonitorChoice.MonitorInput,
                                      PBD.GroupControlDisposition.NoGroup)
 
@@ -39,8 +42,10 @@ local off = level()
 print(string.format("ardour: %s on a mono track at 48000 Hz: latency %d samples, output %.2f dBFS "
                     .. "running, %.2f dBFS switched off", plugin:name(), latency, running, off))
 close_session()
-if not (latency == 4 and running > -40 and off > -40 and math.abs(running - off) > 0.1) then
-    print("ardour: the plug-in did not run, passed no audio, or left it unchanged")
+if not (latency == 4 and running > -40 and math.abs(off + 18) < 0.1
+        and math.abs(running - off) > 0.1) then
+    print("ardour: the sine did not arrive at -18 dBFS, or the plug-in did not run or left it "
+          .. "unchanged")
     os.exit(1)
 end
 quit()

@@ -115,7 +115,7 @@ TEST_F(LoadedModule, FactoryInfo)
     ASSERT_EQ(factory->getFactoryInfo(&info), kResultOk);
     EXPECT_STREQ(info.vendor, "Velmora");
     EXPECT_STREQ(info.url, GRINDLE_VENDOR_WEBSITE);
-    EXPECT_STREQ(info.email, GRINDLE_VENDOR_EMAIL);
+    EXPECT_STREQ(info.email, "mailto:" GRINDLE_VENDOR_EMAIL);
     EXPECT_EQ(info.flags, 16);
 }
 

@@ -2,6 +2,7 @@
 
 #include <lilv/lilv.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace
@@ -23,6 +24,14 @@ juce::File fileOf(const LilvNode* uri)
     const juce::File file(juce::String::fromUTF8(path));
     lilv_free(path);
     return file;
+}
+
+// A link to the bundle, as a host's search path may hold, is the bundle itself.
+bool sameFolder(const juce::File& a, const juce::File& b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(a.getFullPathName().toStdString(),
+                                       b.getFullPathName().toStdString(), error);
 }
 } // namespace
 
@@ -51,7 +60,8 @@ juce::String lv2PluginUri(const juce::File& bundle, const juce::FileSearchPath& 
     const Node uriNode(lilv_new_uri(host.get(), uri.toRawUTF8()));
     if (const auto* installed =
             lilv_plugins_get_by_uri(lilv_world_get_all_plugins(host.get()), uriNode.get()))
-        if (const auto other = fileOf(lilv_plugin_get_bundle_uri(installed)); other != bundle)
+        if (const auto other = fileOf(lilv_plugin_get_bundle_uri(installed));
+            !sameFolder(other, bundle))
         {
             error = other.getFullPathName() + " has the same URI <" + uri +
                     "> and would be loaded instead of " + bundle.getFullPathName();

@@ -1,0 +1,50 @@
+# shellcheck shell=bash
+# Sourced by the scripts that install into a user's home and remove the install again: whose home
+# it goes into, its parts, and what each part leaves there. Run through sudo, the home is that of
+# the user who ran sudo, and `run` runs a command as that user, so that what it makes is theirs.
+run=()
+home="$HOME"
+if [ "$(id -u)" -eq 0 ] && [ -n "${SUDO_USER:-}" ] && [ "$SUDO_USER" != root ]; then
+    run=(runuser -u "$SUDO_USER" --)
+    home="$(getent passwd "$SUDO_USER" | cut -d: -f6)"
+fi
+vst3="${VST3_DIR:-$home/.vst3}"
+
+# The parts, and where the Debian package puts each: hosts and desktops find both the package's
+# copy and the home's, so the home gets no copy of a part that the installed package provides.
+parts=(vst3 lv2 program)
+declare -A packaged=(
+    [vst3]="/usr/lib/vst3/The Grindle.vst3"
+    [lv2]="/usr/lib/lv2/The Grindle.lv2"
+    [program]=/usr/bin/the-grindle
+)
+
+package_provides() { # PART
+    [ "$(dpkg-query -W -f='${db:Status-Status}' the-grindle 2>/dev/null)" = installed ] &&
+        dpkg-query -L the-grindle | grep -qxF "${packaged[$1]}"
+}
+
+# What a part leaves in the home, one path a line; the program's desktop entry and icons come
+# and go with it.
+home_paths() { # PART
+    case "$1" in
+        vst3) echo "$vst3/The Grindle.vst3" ;;
+        lv2) echo "$home/.lv2/The Grindle.lv2" ;;
+        program)
+            echo "$home/.local/bin/the-grindle"
+            echo "$home/.local/share/applications/the-grindle.desktop"
+            printf '%s\n' "$home"/.local/share/icons/hicolor/*/apps/the-grindle.png
+            ;;
+    esac
+}
+
+# Removes what is in the home of one part, saying what it removed.
+remove_from_home() { # PART
+    local path
+    while read -r path; do
+        if [ -e "$path" ] || [ -L "$path" ]; then
+            rm -rf "$path"
+            echo "Removed $path"
+        fi
+    done < <(home_paths "$1")
+}
