@@ -44,6 +44,11 @@ if(TARGET TheGrindle_LV2)
     # Debian's JUCE gives the wrapper the plug-in's name as its URI unless told the URI directly.
     get_target_property(grindle_lv2_uri TheGrindle JUCE_LV2URI)
     target_compile_definitions(TheGrindle_LV2 PRIVATE "JucePlugin_LV2URI=\"${grindle_lv2_uri}\"")
+    # After JUCE's own step, which writes the Turtle files.
+    add_custom_command(TARGET TheGrindle_LV2 POST_BUILD
+        COMMAND "${CMAKE_COMMAND}" "-DTTL=$<TARGET_FILE_DIR:TheGrindle_LV2>/dsp.ttl"
+                -P "${CMAKE_CURRENT_LIST_DIR}/Lv2ParameterSymbols.cmake"
+        VERBATIM)
 endif()
 
 if(TARGET TheGrindle_Standalone)

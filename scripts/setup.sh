@@ -17,6 +17,8 @@ packages=(
     # LV2, standalone and Debian package checks: LV2 hosts and readers (lilv's tools, serd's Turtle
     # reader, a headless DAW), closing a window as a desktop does, building and checking the package
     lilv-utils serdi ardour python3-xlib dpkg-dev file lintian desktop-file-utils
+    # LV2 check of what a host reads of the parameters: jalv, run on JACK's dummy backend
+    jalv jackd2
     # 64-bit Windows: MinGW-w64 with posix threads, the libraries cross-built from Debian's source
     # packages (dpkg-dev unpacks them), NSIS for the installer, Wine to test them
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev nsis wine64

@@ -1,6 +1,7 @@
 #include "TheGrindleAudioProcessor.h"
 
 #include "FlexyParameter.h"
+#include "HostValueAnnouncement.h"
 #include "ParameterLayout.h"
 #include "StateBlockCheck.h"
 #include "StateFormat.h"
@@ -68,6 +69,8 @@ void TheGrindleAudioProcessor::prepareToPlay(double sampleRate, int maximumExpec
                     static_cast<juce::uint32>(std::max(1, getTotalNumInputChannels()))});
     dryWet.reset();
     hostBypass.prepare(latency, grindle::BypassCrossfade::fadeLengthFor(sampleRate));
+    // The LV2 client prepares a new instance once, right after making it.
+    announceValuesToLv2Host(*this);
 }
 
 void TheGrindleAudioProcessor::startGains()
@@ -188,6 +191,7 @@ void TheGrindleAudioProcessor::setStateInformation(const void* data, int sizeInB
     auto tree = juce::ValueTree::fromXml(*xml);
     keepParametersMissingFrom(tree);
     parameters.replaceState(tree);
+    announceValuesToLv2Host(*this);
 }
 
 void TheGrindleAudioProcessor::keepParametersMissingFrom(juce::ValueTree& tree)
