@@ -9,6 +9,10 @@
 #include <iostream>
 #include <memory>
 
+#if JUCE_LINUX
+#include <X11/Xlib.h>
+#endif
+
 namespace
 {
 void set(TheGrindleAudioProcessor& processor, const char* id, float plainValue)
@@ -35,6 +39,11 @@ bool hover(juce::Component& editor, const juce::String& parameterID)
     auto* knob = findKnob(editor, parameterID);
     if (knob == nullptr)
         return false;
+#if JUCE_LINUX
+    // Without a window manager some of JUCE's window properties name atoms that do not exist,
+    // and Xlib's own handler would end the process.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+#endif
     editor.addToDesktop(0);
     editor.setVisible(true);
     const auto centre = editor.getLocalArea(knob, knob->getLocalBounds()).getCentre();
