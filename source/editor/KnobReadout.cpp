@@ -54,9 +54,8 @@ void KnobReadout::show(juce::Slider& knobToShow)
     const auto gap = DesignUnits::toPixels(1.0f, scale);
     const auto height = DesignUnits::toPixels(6.0f, scale);
     const auto target = parent->getLocalArea(knob, knob->getLocalBounds());
-    auto area = juce::Rectangle<int>(font().getStringWidth(shownText) +
-                                         DesignUnits::toPixels(4.0f, scale),
-                                     height)
+    auto area = juce::Rectangle<int>(
+                    font().getStringWidth(shownText) + DesignUnits::toPixels(4.0f, scale), height)
                     .withCentre({target.getCentreX(), 0})
                     .withY(target.getBottom() + gap);
     if (area.getBottom() > parent->getHeight())

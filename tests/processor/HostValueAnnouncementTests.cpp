@@ -34,8 +34,8 @@ std::unique_ptr<TheGrindleAudioProcessor> makeFor(juce::AudioProcessor::WrapperT
 TEST(HostValueAnnouncement, Lv2HostHearsEveryValueAfterPrepareAndRestore)
 {
     juce::ScopedJuceInitialiser_GUI juce;
-    for (const auto format : {juce::AudioProcessor::wrapperType_LV2,
-                              juce::AudioProcessor::wrapperType_VST3})
+    for (const auto format :
+         {juce::AudioProcessor::wrapperType_LV2, juce::AudioProcessor::wrapperType_VST3})
     {
         const bool lv2 = format == juce::AudioProcessor::wrapperType_LV2;
         auto source = makeFor(format);

@@ -47,10 +47,10 @@ bool hover(juce::Component& editor, const juce::String& parameterID)
     editor.addToDesktop(0);
     editor.setVisible(true);
     const auto centre = editor.getLocalArea(knob, knob->getLocalBounds()).getCentre();
-    editor.getPeer()->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse,
-                                       centre.toFloat(), {}, juce::MouseInputSource::defaultPressure,
-                                       juce::MouseInputSource::defaultOrientation,
-                                       juce::Time::currentTimeMillis());
+    editor.getPeer()->handleMouseEvent(
+        juce::MouseInputSource::InputSourceType::mouse, centre.toFloat(), {},
+        juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+        juce::Time::currentTimeMillis());
     return true;
 }
 } // namespace
