@@ -85,7 +85,7 @@ def main():
         compare("new instance, p0 and pregain set by name", heard,
                 {**DEFAULTS, **SET_BY_NAME}, output)
 
-        session = os.path.join(work, "session")
+        session = os.path.join(work, "values-session")
         values = ";".join(f"{NAMES[key]}={value}" for key, value in SET_IN_ARDOUR.items())
         ardour = subprocess.run(["ardour7-lua", os.path.join(os.path.dirname(__file__),
                                                              "ardour_lv2_values.lua")],
