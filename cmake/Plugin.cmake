@@ -49,10 +49,13 @@ if(TARGET TheGrindle_LV2)
     # Debian's JUCE falls back to the plug-in's name as the URI, with a warning, in every file
     # compiled without the URI: all of them are told it.
     target_compile_definitions(TheGrindle PUBLIC "JucePlugin_LV2URI=\"${GRINDLE_LV2_URI}\"")
-    # JUCE's LV2 helper types every effect a plain lv2:Plugin; hosts sort plug-ins by class.
+    # After JUCE's own step, which writes the Turtle files: JUCE's LV2 helper types every effect a
+    # plain lv2:Plugin (hosts sort plug-ins by class) and gives the parameters no symbols.
     add_custom_command(TARGET TheGrindle_LV2 POST_BUILD
         COMMAND "${CMAKE_COMMAND}" "-DTTL=$<TARGET_FILE_DIR:TheGrindle_LV2>/dsp.ttl"
                 -P "${CMAKE_CURRENT_LIST_DIR}/Lv2PluginClass.cmake"
+        COMMAND "${CMAKE_COMMAND}" "-DTTL=$<TARGET_FILE_DIR:TheGrindle_LV2>/dsp.ttl"
+                -P "${CMAKE_CURRENT_LIST_DIR}/Lv2ParameterSymbols.cmake"
         VERBATIM)
 endif()
 

@@ -22,6 +22,8 @@ test=(
     # DAW), closing a window as a desktop does, checking the package and comparing renders
     lilv-utils serdi lv2-dev ardour python3-xlib python3-pil lintian desktop-file-utils
     sox python3-numpy python3-soundfile
+    # LV2 check of what a host reads of the parameters: jalv, run on JACK's dummy backend
+    jalv jackd2
 )
 windows=(
     # MinGW-w64 with posix threads, the libraries cross-built from Debian's source packages

@@ -116,6 +116,12 @@ ardour_passes_audio() {
     grep '^ardour: ' "$work/ardour" | sed 's/^/report: /'
 }
 
+# What hosts read of the seven parameters: jalv on a fresh instance and on the state Ardour saved.
+lv2_hosts_read_parameters() {
+    LV2_PATH="$lv2_dir" xvfb-run -a -s "-screen 0 800x600x24" /usr/bin/python3 \
+        tests/formats/lv2_host_values.py "$uri" "$work"
+}
+
 standalone_runs() {
     xvfb-run -a -s "-screen 0 800x700x24" /usr/bin/python3 tests/formats/standalone_check.py \
         "$artefacts/Standalone/the-grindle" "$build/standalone.png" | sed 's/^standalone:/report:/'
@@ -289,8 +295,10 @@ check "LV2 described by lv2ls and lv2info" lv2_described
 check "LV2 renders like the VST3" lv2_renders_like_vst3
 if command -v ardour7-lua >/dev/null; then
     check "Ardour runs the LV2 on a track" ardour_passes_audio
+    check "LV2 hosts read the parameters (jalv, Ardour)" lv2_hosts_read_parameters
 else
     echo "SKIP Ardour runs the LV2 on a track: ardour7-lua is not installed (Debian package ardour)"
+    echo "SKIP LV2 hosts read the parameters: ardour7-lua is not installed"
 fi
 check "standalone starts, shows the pedal, quits" standalone_runs
 check "Debian package builds, installs and removes" package_installs_and_removes

@@ -56,7 +56,9 @@ GrindleComponent::GrindleComponent(TheGrindleAudioProcessor& processor,
                     valueTreeState, knobParameterIds[i], knob);
         // A zero-high text box keeps the value editable without taking room from the knob.
         knob.setTextBoxStyle(juce::Slider::TextBoxBelow, false, 90, 0);
+        // The editor's readout shows the value instead.
         knob.setPopupDisplayEnabled(false, false, nullptr, 0);
+        knob.setComponentID(knobParameterIds[i]);
         addAndMakeVisible(knob);
         knob.setLookAndFeel(&knobLookAndFeels[i]);
     }

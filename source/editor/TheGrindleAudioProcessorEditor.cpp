@@ -9,7 +9,7 @@ TheGrindleAudioProcessorEditor::TheGrindleAudioProcessorEditor(
     TheGrindleAudioProcessor& owner, juce::AudioProcessorValueTreeState& state,
     const UpdateSettings& updateSettings)
     : juce::AudioProcessorEditor(owner), valueTreeState(state), scale(3.0f), processorRef(owner),
-      updateOverlay(updateSettings.serverRoot)
+      updateOverlay(updateSettings.serverRoot), knobReadout(scale)
 {
     pedalComponent = std::make_unique<GrindleComponent>(processorRef, valueTreeState, scale);
     addAndMakeVisible(*pedalComponent);
@@ -23,6 +23,8 @@ TheGrindleAudioProcessorEditor::TheGrindleAudioProcessorEditor(
     topMenu->setTopLeftPosition(0, 0);
 
     addChildComponent(updateOverlay);
+    addChildComponent(knobReadout);
+    knobReadout.followKnobsIn(*this);
 
     // The answer arrives later on the message thread, so a slow server never holds the host up.
     updateCheck = std::make_unique<AsyncUpdateCheck>(updateSettings, [this](int latestVersion)

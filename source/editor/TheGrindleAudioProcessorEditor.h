@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GrindleComponent.h"
+#include "KnobReadout.h"
 #include "TopMenuComponent.h"
 #include "update/AsyncUpdateCheck.h"
 #include "update/UpdateOverlay.h"
@@ -12,8 +13,9 @@
 
 class TheGrindleAudioProcessor;
 
-// The plug-in's fixed-size window: the pedal face with the top bar above it and, for ten seconds
-// after opening when a newer version exists, the update notice along the bottom.
+// The plug-in's fixed-size window: the pedal face with the top bar above it, for ten seconds
+// after opening when a newer version exists the update notice along the bottom, and over them all
+// the value of the knob under the mouse.
 class TheGrindleAudioProcessorEditor : public juce::AudioProcessorEditor, public juce::MultiTimer
 {
 public:
@@ -39,6 +41,8 @@ private:
     float scale;
     TheGrindleAudioProcessor& processorRef;
     UpdateOverlay updateOverlay;
+    // After the pedal face and the top bar, so that it lets go of their knobs before they go.
+    KnobReadout knobReadout;
     // Last, so that its request is cancelled before anything it reports to goes.
     std::unique_ptr<AsyncUpdateCheck> updateCheck;
 

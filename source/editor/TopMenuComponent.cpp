@@ -54,7 +54,9 @@ void TopMenuComponent::setUpKnob(juce::Slider& knob, std::unique_ptr<Attachment>
     knob.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     knob.setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
     knob.setLookAndFeel(&mainLookAndFeel);
-    knob.setPopupDisplayEnabled(true, false, this, 2000);
+    // The editor's readout shows the value; the framework's bubble would be cut off by the bar.
+    knob.setPopupDisplayEnabled(false, false, nullptr, 0);
+    knob.setComponentID(parameterID);
     knob.setTextValueSuffix(suffix);
     if (valueTreeState.getParameter(parameterID) != nullptr)
         attachment = std::make_unique<Attachment>(valueTreeState, parameterID, knob);

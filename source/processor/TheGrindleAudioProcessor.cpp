@@ -1,6 +1,7 @@
 #include "TheGrindleAudioProcessor.h"
 
 #include "FlexyParameter.h"
+#include "HostValueAnnouncement.h"
 #include "ParameterLayout.h"
 #include "StateBlockCheck.h"
 #include "StateFormat.h"
@@ -67,6 +68,8 @@ void TheGrindleAudioProcessor::prepareToPlay(double sampleRate, int maximumExpec
                     static_cast<juce::uint32>(std::max(1, getTotalNumInputChannels()))});
     hostBypass.prepare(latency, grindle::BypassCrossfade::fadeLengthFor(sampleRate));
     startAtCurrentValues();
+    // The LV2 client prepares a new instance once, right after making it.
+    announceValuesToLv2Host(*this);
 }
 
 void TheGrindleAudioProcessor::startAtCurrentValues()
@@ -196,6 +199,7 @@ void TheGrindleAudioProcessor::setStateInformation(const void* data, int sizeInB
     auto tree = juce::ValueTree::fromXml(*xml);
     keepParametersMissingFrom(tree);
     parameters.replaceState(tree);
+    announceValuesToLv2Host(*this);
 }
 
 void TheGrindleAudioProcessor::keepParametersMissingFrom(juce::ValueTree& tree)

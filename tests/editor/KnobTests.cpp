@@ -1,20 +1,9 @@
-// The knobs' mouse behaviour: double-click to default, value pop-up while dragging the top bar.
+// The knobs' double-click, which returns them to their defaults.
 #include "EditorTestSupport.h"
 
 #include <gtest/gtest.h>
 
 using namespace EditorTestSupport;
-
-namespace
-{
-juce::Component* findPopup(juce::Component& bar)
-{
-    for (auto* child : bar.getChildren())
-        if (dynamic_cast<juce::BubbleComponent*>(child) != nullptr && child->isVisible())
-            return child;
-    return nullptr;
-}
-} // namespace
 
 TEST(Knobs, DoubleClickReturnsToDefault)
 {
@@ -41,38 +30,5 @@ TEST(Knobs, DoubleClickReturnsToDefault)
         ASSERT_NE(param.value.load(), c.defaultValue) << c.parameterID;
         knob.mouseDoubleClick(mouseAtCentre(knob, 2));
         EXPECT_EQ(param.value.load(), c.defaultValue) << c.parameterID;
-    }
-}
-
-TEST(Knobs, DraggingTopBarKnobShowsItsValueText)
-{
-    struct Case
-    {
-        int child;
-        const char* parameterID;
-        const char* suffix;
-    };
-    const Case cases[] = {{2, "pregain", " dB"}, {3, "postgain", " dB"}, {7, "drywet", "%"}};
-
-    for (const auto& c : cases)
-    {
-        OpenEditor open;
-        auto& bar = open.topBar();
-        auto& knob = dynamic_cast<juce::Slider&>(*bar.getChildComponent(c.child));
-        auto& param = parameter(open.processor, c.parameterID);
-        const auto centre = knob.getLocalBounds().getCentre().toFloat();
-
-        knob.mouseMove(mouseAtCentre(knob));
-        EXPECT_EQ(findPopup(bar), nullptr) << "hover alone shows nothing, " << c.parameterID;
-
-        knob.mouseDown(mouseAtCentre(knob));
-        knob.mouseDrag(mouseAt(knob, centre.translated(0.0f, 25.0f), 1, true));
-        EXPECT_NE(param.value.load(), param.defaultValue) << c.parameterID;
-        EXPECT_NE(findPopup(bar), nullptr) << c.parameterID;
-        EXPECT_EQ(knob.getTextFromValue(knob.getValue()), param.getCurrentValueAsText() + c.suffix);
-        EXPECT_TRUE(knob.getTextFromValue(knob.getValue()).endsWith(c.suffix));
-
-        knob.mouseUp(mouseAt(knob, centre.translated(0.0f, 25.0f), 1, true));
-        EXPECT_EQ(findPopup(bar), nullptr) << "released, " << c.parameterID;
     }
 }

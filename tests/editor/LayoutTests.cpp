@@ -32,8 +32,9 @@ TEST(EditorLayout, WindowIsFixedAndStacksFaceUnderTopBar)
     auto& editor = *open.editor;
     EXPECT_EQ(editor.getBounds(), juce::Rectangle<int>(0, 0, 330, 360));
     EXPECT_FALSE(editor.isResizable());
-    // The third child is the update notice, tested with the update check.
-    ASSERT_EQ(editor.getNumChildComponents(), 3);
+    // The third child is the update notice, tested with the update check; the fourth the knob
+    // readout, tested with the knobs.
+    ASSERT_EQ(editor.getNumChildComponents(), 4);
     EXPECT_EQ(open.pedalFace().getBounds(), juce::Rectangle<int>(0, 0, 330, 360));
     EXPECT_EQ(open.topBar().getBounds(), juce::Rectangle<int>(0, 0, 330, 33));
     EXPECT_TRUE(open.pedalFace().isVisible());

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Reads an LV2 bundle's Turtle files with serd's parser and checks that the plug-in declares its
-seven parameters, writable by the host, with their names, ranges and defaults.
+seven parameters, writable by the host, with their names, symbols (their IDs), ranges and
+defaults.
 
 Usage: lv2_parameters.py BUNDLE PLUGIN_URI
 """
@@ -58,11 +59,13 @@ def main():
             continue
         declared = {
             "name": found.get((iri, LABEL), [None])[0],
+            "symbols": found.get((iri, LV2 + "symbol"), []),
             "minimum": float(found.get((iri, LV2 + "minimum"), ["nan"])[0]),
             "maximum": float(found.get((iri, LV2 + "maximum"), ["nan"])[0]),
             "default": float(found.get((iri, LV2 + "default"), ["nan"])[0]),
         }
-        wanted = {"name": name, "minimum": lowest, "maximum": highest, "default": default}
+        wanted = {"name": name, "symbols": [key], "minimum": lowest, "maximum": highest,
+                  "default": default}
         if declared != wanted:
             problems.append(f"{key}: declares {declared}, expected {wanted}")
     if len(writable) != len(EXPECTED):
@@ -71,7 +74,7 @@ def main():
         print("\n".join(problems))
         sys.exit(1)
     print(f"report: serd reads {len(EXPECTED)} writable parameters with the expected names, "
-          "ranges and defaults")
+          "symbols, ranges and defaults")
 
 
 if __name__ == "__main__":

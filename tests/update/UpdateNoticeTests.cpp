@@ -38,10 +38,11 @@ protected:
 };
 } // namespace
 
-TEST_F(UpdateNoticeTest, StripLiesAboveTheOtherChildrenAtTheBottom)
+TEST_F(UpdateNoticeTest, StripLiesAboveThePedalAndTheBarAtTheBottom)
 {
     const auto editor = openEditor();
-    ASSERT_EQ(editor->getNumChildComponents(), 3);
+    // Only the knob readout, the fourth child, lies above it.
+    ASSERT_EQ(editor->getNumChildComponents(), 4);
     auto& overlay = overlayOf(*editor);
     EXPECT_EQ(editor->getIndexOfChildComponent(&overlay), 2);
     EXPECT_EQ(overlay.getBounds(), juce::Rectangle<int>(0, 330, 330, 30));
