@@ -9,6 +9,8 @@ packages=(
     juce-modules-source libeigen3-dev libgtest-dev libbenchmark-dev
     libcurl4-gnutls-dev libflac-dev libfreetype-dev libfontconfig1-dev libasound2-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
+    # the standalone program's JACK devices (JACK's header; libjack itself is loaded at run time)
+    libjack-jackd2-dev
     # editor tests and screenshots
     xvfb xauth imagemagick
     # model training, circuit reference and artwork
@@ -17,6 +19,8 @@ packages=(
     # LV2, standalone and Debian package checks: LV2 hosts and readers (lilv's tools, serd's Turtle
     # reader, a headless DAW), closing a window as a desktop does, building and checking the package
     lilv-utils serdi ardour python3-xlib dpkg-dev file lintian desktop-file-utils
+    # the standalone program on JACK: a server on its dummy backend and a client to play and record
+    jackd2 python3-jack-client
     # 64-bit Windows: MinGW-w64 with posix threads, the libraries cross-built from Debian's source
     # packages (dpkg-dev unpacks them), NSIS for the installer, Wine to test them
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev nsis wine64

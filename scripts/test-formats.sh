@@ -101,6 +101,11 @@ standalone_runs() {
         "$artefacts/Standalone/the-grindle" "$build/standalone.png" | sed 's/^standalone:/report:/'
 }
 
+standalone_plays_on_jack() {
+    xvfb-run -a -s "-screen 0 800x700x24" /usr/bin/python3 tests/formats/standalone_jack_check.py \
+        "$artefacts/Standalone/the-grindle"
+}
+
 package_installs_and_removes() {
     local deb="$build/the-grindle_1.0.0_amd64.deb"
     rm -f "$deb"
@@ -214,6 +219,7 @@ else
     echo "SKIP Ardour runs the LV2 on a track: ardour7-lua is not installed (Debian package ardour)"
 fi
 check "standalone starts, shows the pedal, quits" standalone_runs
+check "standalone on JACK: one guitar in, both speakers out" standalone_plays_on_jack
 check "Debian package builds, installs and removes" package_installs_and_removes
 
 echo "formats: $passed passed, $failed failed"

@@ -3,6 +3,7 @@
 #include "FlexyParameter.h"
 #include "ParameterLayout.h"
 #include "StateBlockCheck.h"
+#include "StandaloneGuitarProcessor.h"
 #include "StateFormat.h"
 #include "editor/TheGrindleAudioProcessorEditor.h"
 
@@ -207,5 +208,7 @@ void TheGrindleAudioProcessor::keepParametersMissingFrom(juce::ValueTree& tree)
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
+    if (juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_Standalone)
+        return new StandaloneGuitarProcessor();
     return new TheGrindleAudioProcessor();
 }
