@@ -2,8 +2,8 @@
 
 #include "FlexyParameter.h"
 #include "ParameterLayout.h"
-#include "StateBlockCheck.h"
 #include "StandaloneGuitarProcessor.h"
+#include "StateBlockCheck.h"
 #include "StateFormat.h"
 #include "editor/TheGrindleAudioProcessorEditor.h"
 
