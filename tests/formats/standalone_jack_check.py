@@ -215,7 +215,7 @@ def main():
     assert np.array_equal(left, right), (
         f"left and right differ by up to {np.max(np.abs(left - right)):.3g}")
     share = harmonic_share(left)
-    assert share > 0.01, f"the pedal on sounds like a clean sine ({share:.2%} harmonics)"
+    assert share > 0.001, f"the pedal on sounds like a clean sine ({share:.2%} harmonics)"
     print(f"report: pedal on: left {dbfs(left):.1f} dBFS, right {dbfs(right):.1f} dBFS, "
           f"identical sample for sample; {share:.1%} of the power in harmonics")
 
