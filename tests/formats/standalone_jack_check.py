@@ -217,13 +217,14 @@ def main():
     share = harmonic_share(left)
     assert share > 0.001, f"the pedal on sounds like a clean sine ({share:.2%} harmonics)"
     print(f"report: pedal on: left {dbfs(left):.1f} dBFS, right {dbfs(right):.1f} dBFS, "
-          f"identical sample for sample; {share:.1%} of the power in harmonics")
+          f"identical sample for sample; {100 * share:.2g} % of the power in harmonics")
 
     for name, channel in zip(("left", "right"), off):
         lag, error = best_lag(channel, off_start)
         assert error < 1e-6, f"footswitch off, {name}: {error:.3g} from the input at best"
         print(f"report: footswitch off, {name}: {dbfs(channel):.1f} dBFS, the input delayed by "
-              f"{lag} samples, largest difference {error:.1g}")
+              f"{lag} samples, largest difference {error:.1g}, "
+              f"{100 * harmonic_share(channel):.2g} % of the power in harmonics")
 
 
 if __name__ == "__main__":
