@@ -1,5 +1,7 @@
 #include "StandaloneGuitarProcessor.h"
 
+#include <algorithm>
+
 using Set = juce::AudioChannelSet;
 
 StandaloneGuitarProcessor::StandaloneGuitarProcessor()
@@ -21,7 +23,15 @@ bool StandaloneGuitarProcessor::isBusesLayoutSupported(const BusesLayout& layout
 void StandaloneGuitarProcessor::processBlock(juce::AudioBuffer<float>& buffer,
                                              juce::MidiBuffer& midi)
 {
-    // The pedal ran on the first channel only and cleared the others.
+    // On JACK the device restarts at every (dis)connection with only the connected ports, and the
+    // player may then hand over fewer channels than this layout has: one input and no output
+    // while a patchbay connects. Nothing is heard then, and the pedal must not reach past them.
+    if (buffer.getNumChannels() < std::max(getTotalNumInputChannels(), getTotalNumOutputChannels()))
+    {
+        buffer.clear();
+        return;
+    }
+    // The pedal runs on the first channel only and clears the others.
     TheGrindleAudioProcessor::processBlock(buffer, midi);
     for (int channel = 1; channel < getTotalNumOutputChannels(); ++channel)
         buffer.copyFrom(channel, 0, buffer, 0, 0, buffer.getNumSamples());

@@ -117,7 +117,10 @@ class Recorder:
 
 
 def wire(client, recorder):
-    """Only the sine into the program's first input; its two outputs into the recorder."""
+    """Only the sine into the program's first input; its two outputs into the recorder.
+
+    Every connection the program made is undone first, as in a patchbay: the program's device
+    restarts with each change, down to no connected port at all."""
     deadline = time.monotonic() + 30
     while True:
         ports = {p.shortname: p for p in client.get_ports(TITLE + ":")}
@@ -125,10 +128,12 @@ def wire(client, recorder):
             break
         assert time.monotonic() < deadline, f"the program's JACK ports: {sorted(ports)}"
         time.sleep(0.2)
-    for port in ports.values():
-        if port.is_input:
-            for source in client.get_all_connections(port):
-                client.disconnect(source, port)
+    # Both outputs at once first: for a moment the guitar is in and no speaker is out.
+    for outputs in (False, True):
+        for port in (p for p in ports.values() if p.is_input == outputs):
+            for other in client.get_all_connections(port):
+                client.disconnect(*((other, port) if port.is_input else (port, other)))
+        time.sleep(0.5)
     client.connect(recorder.source, ports["in_1"])
     client.connect(ports["out_1"], recorder.left)
     client.connect(ports["out_2"], recorder.right)

@@ -63,3 +63,19 @@ TEST(StandaloneGuitar, BothOutputsAreTheFirstInputThroughTheMonoPlugin)
                     << "channel " << channel << ", sample " << i;
     }
 }
+
+// A JACK device counts only connected ports: for a moment it can offer one channel or none.
+TEST(StandaloneGuitar, FewerChannelsThanTheLayoutGiveSilence)
+{
+    juce::ScopedJuceInitialiser_GUI juce;
+    StandaloneGuitarProcessor processor;
+    processor.prepareToPlay(48000.0, 256);
+    juce::MidiBuffer midi;
+    for (const int channels : {0, 1})
+    {
+        auto buffer = signals::noise(channels, 256, 0.3f, 3);
+        processor.processBlock(buffer, midi);
+        for (int channel = 0; channel < channels; ++channel)
+            EXPECT_EQ(buffer.getMagnitude(channel, 0, 256), 0.0f) << channels << " channel(s)";
+    }
+}
