@@ -27,10 +27,11 @@ from Xlib import display
 RATE = 48000
 PERIOD = 256
 FREQUENCY = 220.0
-AMPLITUDE = 0.25  # -12 dBFS, a hot pickup
+AMPLITUDE = 0.25  # -12 dBFS peak, a hot pickup
 SETTLE = RATE  # the program's smoothers and the connections settle first
 RECORDED = 2 * RATE
 LONGEST_LAG = 8 * PERIOD
+REGISTRY = "jack-shm-registry"
 
 
 def sine(first, count):
@@ -129,8 +130,8 @@ def wire(client, recorder):
         assert time.monotonic() < deadline, f"the program's JACK ports: {sorted(ports)}"
         time.sleep(0.2)
     # Both outputs at once first: for a moment the guitar is in and no speaker is out.
-    for outputs in (False, True):
-        for port in (p for p in ports.values() if p.is_input == outputs):
+    for inputs in (False, True):
+        for port in (p for p in ports.values() if p.is_input == inputs):
             for other in client.get_all_connections(port):
                 client.disconnect(*((other, port) if port.is_input else (port, other)))
         time.sleep(0.5)
@@ -172,6 +173,18 @@ def play(program, env, recorder, bypass):
     return taken, start, inputs
 
 
+def remove_leftovers(server_name, registry_was_there):
+    """What a JACK server and its clients leave in shared memory: the semaphores named after the
+    server, and the registry of all servers when it was not there before and no other uses it."""
+    shm = "/dev/shm"
+    for name in os.listdir(shm):
+        if name.startswith("jack_sem.") and f"_{server_name}_" in name:
+            os.remove(os.path.join(shm, name))
+    others = [name for name in os.listdir(shm) if name.startswith("jack") and name != REGISTRY]
+    if not registry_was_there and not others and os.path.exists(os.path.join(shm, REGISTRY)):
+        os.remove(os.path.join(shm, REGISTRY))
+
+
 def dbfs(x):
     return 20 * np.log10(max(float(np.sqrt(np.mean(np.square(x, dtype=np.float64)))), 1e-12))
 
@@ -199,8 +212,10 @@ def main():
         empty = os.path.join(home, "no-devices.conf")
         open(empty, "w").close()
         # A server of its own name, for this client, jackd and the program alike.
-        os.environ["JACK_DEFAULT_SERVER"] = f"grindle-check-{os.getpid()}"
+        server_name = f"grindle-check-{os.getpid()}"
+        os.environ["JACK_DEFAULT_SERVER"] = server_name
         env = dict(os.environ, HOME=home, ALSA_CONFIG_PATH=empty)
+        registry_was_there = os.path.exists(os.path.join("/dev/shm", REGISTRY))
         server, client = start_server(env, jack_log)
         try:
             recorder = Recorder(client)
@@ -212,6 +227,7 @@ def main():
         finally:
             server.terminate()
             server.wait(timeout=30)
+            remove_leftovers(server_name, registry_was_there)
 
     left, right = on
     print(f"report: JACK: sine at {dbfs(sine(0, RATE)):.1f} dBFS into in_1 of the program's "
