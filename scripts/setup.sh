@@ -20,7 +20,7 @@ packages=(
     # reader, a headless DAW), closing a window as a desktop does, building and checking the package
     lilv-utils serdi ardour python3-xlib dpkg-dev file lintian desktop-file-utils
     # the standalone program on JACK: a server on its dummy backend and a client to play and record
-    jackd2 python3-jack-client
+    jackd2 python3-jack-client python3-numpy
     # 64-bit Windows: MinGW-w64 with posix threads, the libraries cross-built from Debian's source
     # packages (dpkg-dev unpacks them), NSIS for the installer, Wine to test them
     g++-mingw-w64-x86-64-posix libz-mingw-w64-dev dpkg-dev nsis wine64
