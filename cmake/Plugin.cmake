@@ -63,6 +63,14 @@ if(TARGET TheGrindle_Standalone)
     set_target_properties(TheGrindle_Standalone PROPERTIES OUTPUT_NAME the-grindle)
     # The program's audio and MIDI device settings.
     target_link_libraries(TheGrindle PRIVATE juce::juce_audio_utils)
+    if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+        # JACK beside ALSA in the device dialog. JUCE's device code compiles into this shared
+        # target, not the program's. It needs JACK's header only: libjack is loaded when the
+        # program looks for devices, so PipeWire's libjack serves as well and no binary links it.
+        find_path(GRINDLE_JACK_HEADER_DIR jack/jack.h REQUIRED
+            DOC "JACK's header (Debian: libjack-jackd2-dev)")
+        target_compile_definitions(TheGrindle PRIVATE JUCE_JACK=1)
+    endif()
 endif()
 
 # A wrong scheme would only switch the check off at run time; say so while configuring instead.

@@ -13,6 +13,8 @@ build=(
     juce-modules-source libeigen3-dev
     libcurl4-gnutls-dev libflac-dev libfreetype-dev libfontconfig1-dev libasound2-dev
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
+    # the standalone program's JACK devices (JACK's header; libjack itself is loaded at run time)
+    libjack-jackd2-dev
 )
 test=(
     libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
@@ -22,8 +24,9 @@ test=(
     # DAW), closing a window as a desktop does, checking the package and comparing renders
     lilv-utils serdi lv2-dev ardour python3-xlib python3-pil lintian desktop-file-utils
     sox python3-numpy python3-soundfile
-    # LV2 check of what a host reads of the parameters: jalv, run on JACK's dummy backend
-    jalv jackd2
+    # what an LV2 host reads of the parameters, and the standalone program on JACK: jalv, a JACK
+    # server on its dummy backend and a client to play and record
+    jalv jackd2 python3-jack-client
 )
 windows=(
     # MinGW-w64 with posix threads, the libraries cross-built from Debian's source packages

@@ -127,6 +127,11 @@ standalone_runs() {
         "$artefacts/Standalone/the-grindle" "$build/standalone.png" | sed 's/^standalone:/report:/'
 }
 
+standalone_plays_on_jack() {
+    xvfb-run -a -s "-screen 0 800x700x24" /usr/bin/python3 tests/formats/standalone_jack_check.py \
+        "$artefacts/Standalone/the-grindle"
+}
+
 # An empty dpkg database of its own, for dpkg --root and for DPKG_ROOT.
 new_dpkg_root() { # FOLDER
     mkdir -p "$1/var/lib/dpkg/info" "$1/var/lib/dpkg/updates" && touch "$1/var/lib/dpkg/status"
@@ -301,6 +306,7 @@ else
     echo "SKIP LV2 hosts read the parameters: ardour7-lua is not installed"
 fi
 check "standalone starts, shows the pedal, quits" standalone_runs
+check "standalone on JACK: one guitar in, both speakers out" standalone_plays_on_jack
 check "Debian package builds, installs and removes" package_installs_and_removes
 check "home install and package never fight" installs_never_fight
 check "machine left as found" machine_as_found

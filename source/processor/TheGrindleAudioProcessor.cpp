@@ -3,6 +3,7 @@
 #include "FlexyParameter.h"
 #include "HostValueAnnouncement.h"
 #include "ParameterLayout.h"
+#include "StandaloneGuitarProcessor.h"
 #include "StateBlockCheck.h"
 #include "StateFormat.h"
 #include "editor/TheGrindleAudioProcessorEditor.h"
@@ -219,5 +220,7 @@ void TheGrindleAudioProcessor::keepParametersMissingFrom(juce::ValueTree& tree)
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {
+    if (juce::PluginHostType::getPluginLoadedAs() == juce::AudioProcessor::wrapperType_Standalone)
+        return new StandaloneGuitarProcessor();
     return new TheGrindleAudioProcessor();
 }
