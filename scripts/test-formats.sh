@@ -68,7 +68,8 @@ lv2_described() {
         { echo "the latency port is not marked as reporting latency"; return 1; }
     grep -q 'Class: *http://lv2plug.in/ns/extensions/ui#X11UI' "$work/lv2info" ||
         { echo "no editor (X11 UI)"; return 1; }
-    /usr/bin/python3 tests/formats/lv2_parameters.py "$lv2_dir/The Grindle.lv2" "$uri" || return 1
+    /usr/bin/python3 tests/formats/lv2_parameters.py "$lv2_dir/The Grindle.lv2" "$uri" \
+        "$build/parameters.json" || return 1
     echo "report: lv2info: <$uri>, class Distortion Plugin, $(grep -c '^	Port ' "$work/lv2info")" \
         "ports, latency port marked"
 }
@@ -119,7 +120,7 @@ ardour_passes_audio() {
 # What hosts read of the seven parameters: jalv on a fresh instance and on the state Ardour saved.
 lv2_hosts_read_parameters() {
     LV2_PATH="$lv2_dir" xvfb-run -a -s "-screen 0 800x600x24" /usr/bin/python3 \
-        tests/formats/lv2_host_values.py "$uri" "$work"
+        tests/formats/lv2_host_values.py "$uri" "$work" "$build/parameters.json"
 }
 
 standalone_runs() {

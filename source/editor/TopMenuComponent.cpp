@@ -25,10 +25,12 @@ TopMenuComponent::TopMenuComponent(juce::AudioProcessorValueTreeState& state, fl
     titleLabel.setColour(juce::Label::textColourId, white);
     addAndMakeVisible(titleLabel);
 
-    setUpKnob(preGainSlider, preGainAttachment, ParameterIds::preGain, " dB", preGainLabel, "In");
-    setUpKnob(postGainSlider, postGainAttachment, ParameterIds::postGain, " dB", postGainLabel,
-              "Out");
-    setUpKnob(dryWetSlider, dryWetAttachment, ParameterIds::dryWet, "%", dryWetLabel, "Mix");
+    setUpKnob(preGainSlider, preGainAttachment, parameterSpec(ParameterIds::preGain), preGainLabel,
+              "In");
+    setUpKnob(postGainSlider, postGainAttachment, parameterSpec(ParameterIds::postGain),
+              postGainLabel, "Out");
+    setUpKnob(dryWetSlider, dryWetAttachment, parameterSpec(ParameterIds::dryWet), dryWetLabel,
+              "Mix");
 
     // The captions overlap their knobs; this order puts "In" and "Out" above theirs and the mix
     // knob above "Mix".
@@ -48,18 +50,18 @@ juce::Font TopMenuComponent::captionFont() const
 }
 
 void TopMenuComponent::setUpKnob(juce::Slider& knob, std::unique_ptr<Attachment>& attachment,
-                                 const juce::String& parameterID, const juce::String& suffix,
-                                 juce::Label& caption, const juce::String& captionText)
+                                 const ParameterSpec& parameter, juce::Label& caption,
+                                 const juce::String& captionText)
 {
     knob.setSliderStyle(juce::Slider::RotaryHorizontalVerticalDrag);
     knob.setTextBoxStyle(juce::Slider::NoTextBox, false, 0, 0);
     knob.setLookAndFeel(&mainLookAndFeel);
     // The editor's readout shows the value; the framework's bubble would be cut off by the bar.
     knob.setPopupDisplayEnabled(false, false, nullptr, 0);
-    knob.setComponentID(parameterID);
-    knob.setTextValueSuffix(suffix);
-    if (valueTreeState.getParameter(parameterID) != nullptr)
-        attachment = std::make_unique<Attachment>(valueTreeState, parameterID, knob);
+    knob.setComponentID(parameter.id);
+    knob.setTextValueSuffix(parameter.unit);
+    if (valueTreeState.getParameter(parameter.id) != nullptr)
+        attachment = std::make_unique<Attachment>(valueTreeState, parameter.id, knob);
 
     caption.setText(captionText, juce::dontSendNotification);
     caption.setFont(captionFont());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MainLookAndFeel.h"
+#include "processor/ParameterTable.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -19,8 +20,8 @@ private:
     using Attachment = juce::AudioProcessorValueTreeState::SliderAttachment;
 
     void setUpKnob(juce::Slider& knob, std::unique_ptr<Attachment>& attachment,
-                   const juce::String& parameterID, const juce::String& suffix,
-                   juce::Label& caption, const juce::String& captionText);
+                   const ParameterSpec& parameter, juce::Label& caption,
+                   const juce::String& captionText);
     juce::Font captionFont() const;
 
     // Declaration order is destruction order: each attachment goes before its knob, and the

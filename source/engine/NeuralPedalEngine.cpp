@@ -11,13 +11,14 @@
 
 namespace
 {
-FlexyParameter& pedalParameter(juce::AudioProcessorValueTreeState& parameters, const char* id,
-                               const char* name, float defaultValue)
+// Gives the parameter its final name, the one hosts see, and its default value.
+FlexyParameter& pedalParameter(juce::AudioProcessorValueTreeState& parameters,
+                               const ParameterSpec& spec)
 {
-    auto* parameter = findFlexyParameter(parameters, id);
+    auto* parameter = findFlexyParameter(parameters, spec.id);
     jassert(parameter != nullptr);
-    parameter->displayName = name;
-    parameter->setValueNotifyingHost(parameter->convertTo0to1(defaultValue));
+    parameter->displayName = spec.hostName;
+    parameter->setValueNotifyingHost(parameter->convertTo0to1(spec.defaultValue));
     return *parameter;
 }
 
@@ -28,10 +29,10 @@ float now(const FlexyParameter& parameter)
 } // namespace
 
 NeuralPedalEngine::NeuralPedalEngine(juce::AudioProcessorValueTreeState& parameters)
-    : gain(pedalParameter(parameters, ParameterIds::gain, "Gain", 0.5f)),
-      tone(pedalParameter(parameters, ParameterIds::tone, "Tone", 0.5f)),
-      level(pedalParameter(parameters, ParameterIds::level, "Level", 1.0f)),
-      bypass(pedalParameter(parameters, ParameterIds::bypass, "BypassOff", 0.0f))
+    : gain(pedalParameter(parameters, parameterSpec(ParameterIds::gain))),
+      tone(pedalParameter(parameters, parameterSpec(ParameterIds::tone))),
+      level(pedalParameter(parameters, parameterSpec(ParameterIds::level))),
+      bypass(pedalParameter(parameters, parameterSpec(ParameterIds::bypass)))
 {
     [[maybe_unused]] const bool loaded = chains[0].loadWeights(
         BinaryData::ts808_clip0_gru32_bin, BinaryData::ts808_clip0_gru32_binSize,

@@ -1,18 +1,8 @@
 #pragma once
 
-#include <juce_audio_processors/juce_audio_processors.h>
+#include "ParameterTable.h"
 
-// The parameter IDs are the contract between processor, engine, editor and saved state.
-namespace ParameterIds
-{
-inline constexpr const char* preGain = "pregain";
-inline constexpr const char* postGain = "postgain";
-inline constexpr const char* dryWet = "drywet";
-inline constexpr const char* bypass = "pbypass";
-inline constexpr const char* gain = "p0";
-inline constexpr const char* tone = "p1";
-inline constexpr const char* level = "p2";
-} // namespace ParameterIds
+#include <juce_audio_processors/juce_audio_processors.h>
 
 class FlexyParameter;
 

@@ -12,7 +12,7 @@ on its side only, so they read 0 on a new instance and after reopening a session
 plug-in holds.
 
 Runs under an X display with LV2_PATH holding only the bundle.
-Usage: lv2_host_values.py PLUGIN_URI WORK_FOLDER
+Usage: lv2_host_values.py PLUGIN_URI WORK_FOLDER PARAMETERS_JSON (the build's parameters.json)
 """
 
 import glob
@@ -24,25 +24,23 @@ import subprocess
 import sys
 import time
 
-from lv2_parameters import EXPECTED
+from lv2_parameters import parameter_table
 
 SET_BY_NAME = {"p0": 0.8, "pregain": 6.0}
 SET_IN_ARDOUR = {"pregain": 4.5, "postgain": -2.25, "drywet": 85.0, "pbypass": 1.0, "p0": 0.3,
                  "p1": 0.7, "p2": 0.6}
-NAMES = {key: name for key, name, *_ in EXPECTED}
-DEFAULTS = {key: default for key, *_, default in EXPECTED}
 MESSAGE = re.compile(r"## Plugin => UI \(\d+ bytes\) ##\s*\[\]\s*a patch:Set ;\s*"
                      r"patch:property <[^>]*:(\w+)> ;\s*patch:value \"([^\"]+)\"")
 
 
-def jalv(uri, *options, seconds=20):
-    """Runs jalv until the plug-in has told it all seven values; returns them and the output."""
+def jalv(uri, count, *options, seconds=20):
+    """Runs jalv until the plug-in has told it all count values; returns them and the output."""
     command = ["jalv.gtk3", "--generic-ui", "--dump", *options] + ([uri] if uri else [])
     process = subprocess.Popen(["stdbuf", "-oL", "-eL", *command], stdout=subprocess.PIPE,
                                stderr=subprocess.STDOUT)
     output = b""
     deadline = time.monotonic() + seconds
-    while len(heard_in(output)) < len(EXPECTED) and time.monotonic() < deadline:
+    while len(heard_in(output)) < count and time.monotonic() < deadline:
         if select.select([process.stdout], [], [], 0.2)[0]:
             chunk = os.read(process.stdout.fileno(), 65536)
             if not chunk:
@@ -69,6 +67,9 @@ def compare(what, heard, wanted, output):
 
 def main():
     uri, work = sys.argv[1], sys.argv[2]
+    table = parameter_table(sys.argv[3])
+    names = {key: name for key, name, *_ in table}
+    defaults = {key: default for key, *_, default in table}
     server = f"grindle-check-{os.getpid()}"
     os.environ.update(JACK_DEFAULT_SERVER=server, JACK_NO_START_SERVER="1")
     jack = subprocess.Popen(["jackd", "--no-realtime", "-n", server, "-d", "dummy", "-r", "48000",
@@ -78,15 +79,15 @@ def main():
                        stdout=subprocess.DEVNULL)
 
         options = [f"--control={key}={value}" for key, value in SET_BY_NAME.items()]
-        heard, output = jalv(uri, *options)
+        heard, output = jalv(uri, len(table), *options)
         if "unknown control" in output:
             print(output)
             sys.exit("jalv does not know the parameters by their IDs")
         compare("new instance, p0 and pregain set by name", heard,
-                {**DEFAULTS, **SET_BY_NAME}, output)
+                {**defaults, **SET_BY_NAME}, output)
 
         session = os.path.join(work, "values-session")
-        values = ";".join(f"{NAMES[key]}={value}" for key, value in SET_IN_ARDOUR.items())
+        values = ";".join(f"{names[key]}={value}" for key, value in SET_IN_ARDOUR.items())
         ardour = subprocess.run(["ardour7-lua", os.path.join(os.path.dirname(__file__),
                                                              "ardour_lv2_values.lua")],
                                 env={**os.environ, "GRINDLE_LV2_URI": uri,
@@ -102,7 +103,7 @@ def main():
                         key=os.path.getmtime)
         if not states:
             sys.exit("Ardour saved no state of the plug-in")
-        heard, output = jalv(None, f"--load={os.path.dirname(states[-1])}")
+        heard, output = jalv(None, len(table), f"--load={os.path.dirname(states[-1])}")
         compare("the state Ardour saved", heard, SET_IN_ARDOUR, output)
     finally:
         jack.terminate()

@@ -3,10 +3,11 @@
 seven parameters, writable by the host, with their names, symbols (their IDs), ranges and
 defaults.
 
-Usage: lv2_parameters.py BUNDLE PLUGIN_URI
+Usage: lv2_parameters.py BUNDLE PLUGIN_URI PARAMETERS_JSON (the build's parameters.json)
 """
 
 import glob
+import json
 import re
 import subprocess
 import sys
@@ -14,16 +15,6 @@ import sys
 LV2 = "http://lv2plug.in/ns/lv2core#"
 LABEL = "http://www.w3.org/2000/01/rdf-schema#label"
 WRITABLE = "http://lv2plug.in/ns/ext/patch#writable"
-# ID, name, minimum, maximum, default.
-EXPECTED = [
-    ("pregain", "Pre Gain", -48, 48, 0),
-    ("postgain", "Post Gain", -48, 48, 0),
-    ("drywet", "Dry/Wet", 0, 100, 100),
-    ("pbypass", "BypassOff", 0, 1, 0),
-    ("p0", "Gain", 0, 1, 0.5),
-    ("p1", "Tone", 0, 1, 0.5),
-    ("p2", "Level", 0, 1, 1),
-]
 TERM = r'(<[^>]*>|_:\S+|"(?:[^"\\]|\\.)*"(?:\^\^<[^>]*>|@[\w-]+)?)'
 TRIPLE = re.compile(rf"^{TERM} {TERM} {TERM} \.$")
 
@@ -47,12 +38,20 @@ def statements(bundle):
     return found
 
 
+def parameter_table(path):
+    """(ID, name, minimum, maximum, default) of each parameter, from the build's table."""
+    with open(path, encoding="utf-8") as f:
+        return [(p["id"], p["hostName"], p["minimum"], p["maximum"], p["default"])
+                for p in json.load(f)]
+
+
 def main():
-    bundle, uri = sys.argv[1], sys.argv[2]
+    bundle, uri, table = sys.argv[1], sys.argv[2], sys.argv[3]
+    expected = parameter_table(table)
     found = statements(bundle)
     writable = set(found.get((uri, WRITABLE), []))
     problems = []
-    for key, name, lowest, highest, default in EXPECTED:
+    for key, name, lowest, highest, default in expected:
         iri = f"{uri}:{key}"
         if iri not in writable:
             problems.append(f"{key}: not writable by the host")
@@ -68,12 +67,12 @@ def main():
                   "default": default}
         if declared != wanted:
             problems.append(f"{key}: declares {declared}, expected {wanted}")
-    if len(writable) != len(EXPECTED):
-        problems.append(f"{len(writable)} writable parameters instead of {len(EXPECTED)}")
+    if len(writable) != len(expected):
+        problems.append(f"{len(writable)} writable parameters instead of {len(expected)}")
     if problems:
         print("\n".join(problems))
         sys.exit(1)
-    print(f"report: serd reads {len(EXPECTED)} writable parameters with the expected names, "
+    print(f"report: serd reads {len(expected)} writable parameters with the expected names, "
           "symbols, ranges and defaults")
 
 

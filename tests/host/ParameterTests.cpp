@@ -1,4 +1,4 @@
-#include "ExpectedParameters.h"
+#include "../common/ExpectedParameters.h"
 #include "HostedPlugin.h"
 
 #include <iterator>
@@ -6,20 +6,20 @@
 TEST_F(HostedPlugin, SevenParametersInOrderThenTheHostBypass)
 {
     const auto& params = plugin->getParameters();
-    const auto count = static_cast<int>(std::size(expectedParameters));
+    const auto count = static_cast<int>(std::size(parameterTable));
     ASSERT_EQ(params.size(), count + 1);
 
     for (int i = 0; i < count; ++i)
     {
-        const auto& e = expectedParameters[i];
+        const auto& e = parameterTable[i];
         auto* p = params[i];
-        EXPECT_EQ(p->getName(128), e.name) << i;
-        EXPECT_FLOAT_EQ(p->getDefaultValue(), e.normalisedDefault) << e.name;
-        EXPECT_FLOAT_EQ(p->getValue(), e.normalisedDefault) << e.name;
-        EXPECT_EQ(p->getText(p->getDefaultValue(), 128), e.defaultText) << e.name;
-        EXPECT_EQ(p->getNumSteps(), juce::AudioProcessor::getDefaultNumParameterSteps()) << e.name;
-        EXPECT_TRUE(p->isAutomatable()) << e.name;
-        EXPECT_NE(p, plugin->getBypassParameter()) << e.name;
+        EXPECT_EQ(p->getName(128), e.hostName) << i;
+        EXPECT_FLOAT_EQ(p->getDefaultValue(), expected::normalisedDefault(e)) << e.id;
+        EXPECT_FLOAT_EQ(p->getValue(), expected::normalisedDefault(e)) << e.id;
+        EXPECT_EQ(p->getText(p->getDefaultValue(), 128), expected::defaultText(e)) << e.id;
+        EXPECT_EQ(p->getNumSteps(), juce::AudioProcessor::getDefaultNumParameterSteps()) << e.id;
+        EXPECT_TRUE(p->isAutomatable()) << e.id;
+        EXPECT_NE(p, plugin->getBypassParameter()) << e.id;
     }
 
     auto* bypass = plugin->getBypassParameter();

@@ -1,3 +1,4 @@
+#include "../common/ExpectedParameters.h"
 #include "processor/FlexyParameter.h"
 #include "processor/TheGrindleAudioProcessor.h"
 
@@ -18,37 +19,24 @@ struct ParameterTests : ::testing::Test
     }
 };
 
-struct Expected
-{
-    const char* id;
-    const char* hostName;
-    float normalisedDefault;
-    const char* defaultText;
-};
-
-// Host order; the engine has renamed its four controls by the time a host looks.
-const Expected expected[] = {
-    {"pregain", "Pre Gain", 0.5f, "0.00"}, {"postgain", "Post Gain", 0.5f, "0.00"},
-    {"drywet", "Dry/Wet", 1.0f, "100.00"}, {"pbypass", "BypassOff", 0.0f, "0.00"},
-    {"p0", "Gain", 0.5f, "0.50"},          {"p1", "Tone", 0.5f, "0.50"},
-    {"p2", "Level", 1.0f, "1.00"},
-};
 } // namespace
 
 TEST_F(ParameterTests, SevenParametersInHostOrderWithDefaults)
 {
     const auto& all = processor.getParameters();
-    ASSERT_EQ(all.size(), 7);
-    for (int i = 0; i < 7; ++i)
+    ASSERT_EQ(all.size(), static_cast<int>(std::size(expected::hostOrder)));
+    ASSERT_EQ(std::size(parameterTable), std::size(expected::hostOrder));
+    for (int i = 0; i < all.size(); ++i)
     {
-        const auto& e = expected[i];
+        const auto& e = parameterTable[i];
         auto* p = dynamic_cast<FlexyParameter*>(all[i]);
         ASSERT_NE(p, nullptr) << i;
-        EXPECT_EQ(p->getParameterID(), e.id);
+        EXPECT_EQ(p->getParameterID(), expected::hostOrder[i]);
+        // The engine has renamed its four controls by the time a host looks.
         EXPECT_EQ(p->getName(128), e.hostName);
-        EXPECT_FLOAT_EQ(p->getDefaultValue(), e.normalisedDefault) << e.id;
-        EXPECT_FLOAT_EQ(p->getValue(), e.normalisedDefault) << e.id;
-        EXPECT_EQ(p->getCurrentValueAsText(), e.defaultText) << e.id;
+        EXPECT_FLOAT_EQ(p->getDefaultValue(), expected::normalisedDefault(e)) << e.id;
+        EXPECT_FLOAT_EQ(p->getValue(), expected::normalisedDefault(e)) << e.id;
+        EXPECT_EQ(p->getCurrentValueAsText(), expected::defaultText(e)) << e.id;
         EXPECT_EQ(p->getNumSteps(), 2147483647) << e.id;
         EXPECT_TRUE(p->isAutomatable()) << e.id;
         EXPECT_FALSE(p->isDiscrete()) << e.id;
