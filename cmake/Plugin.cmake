@@ -1,10 +1,10 @@
 # The plug-in: one shared-code static library (target TheGrindle) that every format's wrapper,
 # the tests and the benchmarks all link.
 
-# Linux hosts mostly load LV2, and a player without a DAW wants a program of its own.
-set(GRINDLE_FORMATS VST3)
+# A player without a DAW wants a program of its own; Linux hosts mostly load LV2.
+set(GRINDLE_FORMATS VST3 Standalone)
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-    list(APPEND GRINDLE_FORMATS LV2 Standalone)
+    list(APPEND GRINDLE_FORMATS LV2)
 endif()
 
 juce_add_plugin(TheGrindle
@@ -14,6 +14,9 @@ juce_add_plugin(TheGrindle
     COMPANY_EMAIL "${GRINDLE_VENDOR_EMAIL}"
     BUNDLE_ID "com.velmora.thegrindle"
     DESCRIPTION "The Grindle"
+    # Only the Windows program carries them; Linux desktops take the icons from the package.
+    ICON_BIG "${CMAKE_CURRENT_SOURCE_DIR}/resources/icons/256x256/the-grindle.png"
+    ICON_SMALL "${CMAKE_CURRENT_SOURCE_DIR}/resources/icons/32x32/the-grindle.png"
     VERSION "${PROJECT_VERSION}"
     PLUGIN_MANUFACTURER_CODE Manu
     PLUGIN_CODE Yddx
@@ -47,7 +50,12 @@ if(TARGET TheGrindle_LV2)
 endif()
 
 if(TARGET TheGrindle_Standalone)
-    set_target_properties(TheGrindle_Standalone PROPERTIES OUTPUT_NAME the-grindle)
+    # A command on Linux; on Windows the name the zip and the Start menu show.
+    if(WIN32)
+        set_target_properties(TheGrindle_Standalone PROPERTIES OUTPUT_NAME TheGrindle)
+    else()
+        set_target_properties(TheGrindle_Standalone PROPERTIES OUTPUT_NAME the-grindle)
+    endif()
     # The program's audio and MIDI device settings.
     target_link_libraries(TheGrindle PRIVATE juce::juce_audio_utils)
 endif()
