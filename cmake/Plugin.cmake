@@ -14,9 +14,6 @@ juce_add_plugin(TheGrindle
     COMPANY_EMAIL "${GRINDLE_VENDOR_EMAIL}"
     BUNDLE_ID "com.velmora.thegrindle"
     DESCRIPTION "The Grindle"
-    # Only the Windows program carries them; Linux desktops take the icons from the package.
-    ICON_BIG "${CMAKE_CURRENT_SOURCE_DIR}/resources/icons/256x256/the-grindle.png"
-    ICON_SMALL "${CMAKE_CURRENT_SOURCE_DIR}/resources/icons/32x32/the-grindle.png"
     VERSION "${PROJECT_VERSION}"
     PLUGIN_MANUFACTURER_CODE Manu
     PLUGIN_CODE Yddx
@@ -93,6 +90,20 @@ endif()
 if(WIN32)
     configure_file("${CMAKE_CURRENT_LIST_DIR}/VersionResource.rc.in" VersionResource.rc @ONLY)
     target_sources(TheGrindle_VST3 PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/VersionResource.rc")
+
+    # The program's icon in Explorer, the Start menu and its title bar. Not through JUCE's icon
+    # setting: that also marks the VST3 folder with `attrib`, which only runs on Windows.
+    set(grindle_icons "${CMAKE_CURRENT_SOURCE_DIR}/resources/icons/256x256/the-grindle.png"
+        "${CMAKE_CURRENT_SOURCE_DIR}/resources/icons/32x32/the-grindle.png")
+    set(grindle_icon "${CMAKE_CURRENT_BINARY_DIR}/the-grindle.ico")
+    add_custom_command(OUTPUT "${grindle_icon}"
+        COMMAND juce::juceaide winicon "${grindle_icon}" ${grindle_icons}
+        DEPENDS ${grindle_icons}
+        VERBATIM)
+    file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/ProgramIcon.rc" "1 ICON \"${grindle_icon}\"\n")
+    target_sources(TheGrindle_Standalone PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/ProgramIcon.rc")
+    set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/ProgramIcon.rc"
+        PROPERTIES OBJECT_DEPENDS "${grindle_icon}")
 endif()
 
 # Tests and benchmarks link the shared code; they need its include paths and JUCE settings too.
