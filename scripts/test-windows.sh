@@ -132,7 +132,8 @@ entries_now() {
 # A Windows folder, environment variables and all, as a path below drive_c.
 folder() {
     local expanded
-    expanded="$("$wine" cmd /c echo "$1" | tr -d '\r')"
+    # Wine quotes an argument with spaces, and echo prints the quotes.
+    expanded="$("$wine" cmd /c echo "$1" | tr -d '\r"')"
     realpath -m --relative-to="$drive_c" "$("$wine" winepath -u "$expanded" | tr -d '\r')"
 }
 # Each route's VST3 folder, program folder and Start-menu folder, as the README names them.
