@@ -118,7 +118,7 @@ xvfb-run -a -s "-screen 0 800x700x24" bash -c '
     status=$?
     /usr/lib/wine/wineserver -k
     exit $status' \
-    program "$wine" "$program_exe" docs/editor.png "$work/standalone-windows.png" ||
+    program "$wine" "$program_exe" docs/editor.png "$work/standalone-windows.png" | sed 's/^/  /' ||
     fail "the program did not show the pedal and quit on a close request"
 
 echo "== The installer under Wine, for all users and for the current user only"
@@ -173,8 +173,9 @@ for route in AllUsers CurrentUser; do
     echo "  $route: $(wc -l <"$work/added-$route") files and folders added, in $vst3," \
         "$program_dir and $start_menu; $root entry, silent removal: $quiet"
 
-    "$wine" "$render_exe" --plugin "$("$wine" winepath -w "$drive_c/$vst3/The Grindle.vst3" | tr -d '\r')" \
-        --bits 32 "${knobs[@]}" "$work/riff-44100.wav" "$work/installed-$route.wav"
+    installed_bundle="$("$wine" winepath -w "$drive_c/$vst3/The Grindle.vst3" | tr -d '\r')"
+    "$wine" "$render_exe" --plugin "$installed_bundle" --bits 32 "${knobs[@]}" \
+        "$work/riff-44100.wav" "$work/installed-$route.wav"
     echo -n "  $route: the installed bundle: "
     scripts/compare-audio.py "$work/linux-knobs-44100.wav" "$work/installed-$route.wav" 0 ||
         fail "$route: the installed bundle renders differently"

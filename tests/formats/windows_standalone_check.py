@@ -35,8 +35,9 @@ def main():
         f"the window, {window.shape[1]} x {window.shape[0]}, is smaller than the pedal")
     difference, left, top = best_match(window, editor)
     # The same drawing code as the editor picture: only the rasterising of text differs a little.
-    assert difference < 1, f"the pedal is not in the window (nearest at {left}, {top}: {difference:.2f})"
-    print(f"windows standalone: window {window.shape[1]} x {window.shape[0]} shown "
+    assert difference < 1, (
+        f"the pedal is not in the window (nearest at {left}, {top}: {difference:.2f})")
+    print(f"program: window {window.shape[1]} x {window.shape[0]} shown "
           f"{shown:.1f} s after start, the pedal at ({left}, {top}) differs from the editor "
           f"picture by {difference:.2f} of 255, closed cleanly")
 
