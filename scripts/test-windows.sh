@@ -161,8 +161,9 @@ for route in AllUsers CurrentUser; do
         fail "$route: the bundle is not in $vst3"
     cmp "$drive_c/$program_dir/$(basename "$program_exe")" "$program_exe" ||
         fail "$route: the program is not in $program_dir"
-    grep -qxF "./$start_menu/The Grindle.lnk" "$work/added-$route" ||
-        fail "$route: no Start-menu entry in $start_menu"
+    program_path="$("$wine" winepath -w "$drive_c/$program_dir/$(basename "$program_exe")" | tr -d '\r')"
+    grep -qaF "$program_path" "$drive_c/$start_menu/The Grindle.lnk" ||
+        fail "$route: no Start-menu entry for $program_path in $start_menu"
     if [ "$route" = CurrentUser ] && grep -v "^\./$profile/" "$work/added-$route"; then
         fail "$route: the installer wrote outside the user's profile"
     fi
