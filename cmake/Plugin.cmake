@@ -1,10 +1,10 @@
 # The plug-in: one shared-code static library (target TheGrindle) that every format's wrapper,
 # the tests and the benchmarks all link.
 
-# Linux hosts mostly load LV2, and a player without a DAW wants a program of its own.
-set(GRINDLE_FORMATS VST3)
+# A player without a DAW wants a program of its own; Linux hosts mostly load LV2.
+set(GRINDLE_FORMATS VST3 Standalone)
 if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-    list(APPEND GRINDLE_FORMATS LV2 Standalone)
+    list(APPEND GRINDLE_FORMATS LV2)
 endif()
 
 # Hosts and saved sessions name the LV2 plug-in by this URI, so it never changes, whatever the
@@ -60,7 +60,12 @@ if(TARGET TheGrindle_LV2)
 endif()
 
 if(TARGET TheGrindle_Standalone)
-    set_target_properties(TheGrindle_Standalone PROPERTIES OUTPUT_NAME the-grindle)
+    # A command on Linux; on Windows the name the zip and the Start menu show.
+    if(WIN32)
+        set_target_properties(TheGrindle_Standalone PROPERTIES OUTPUT_NAME TheGrindle)
+    else()
+        set_target_properties(TheGrindle_Standalone PROPERTIES OUTPUT_NAME the-grindle)
+    endif()
     # The program's audio and MIDI device settings.
     target_link_libraries(TheGrindle PRIVATE juce::juce_audio_utils)
     if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
@@ -106,6 +111,20 @@ endif()
 if(WIN32)
     configure_file("${CMAKE_CURRENT_LIST_DIR}/VersionResource.rc.in" VersionResource.rc @ONLY)
     target_sources(TheGrindle_VST3 PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/VersionResource.rc")
+
+    # The program's icon in Explorer, the Start menu and its title bar. Not through JUCE's icon
+    # setting: that also marks the VST3 folder with `attrib`, which only runs on Windows.
+    set(grindle_icons "${CMAKE_CURRENT_SOURCE_DIR}/resources/icons/256x256/the-grindle.png"
+        "${CMAKE_CURRENT_SOURCE_DIR}/resources/icons/32x32/the-grindle.png")
+    set(grindle_icon "${CMAKE_CURRENT_BINARY_DIR}/the-grindle.ico")
+    add_custom_command(OUTPUT "${grindle_icon}"
+        COMMAND juce::juceaide winicon "${grindle_icon}" ${grindle_icons}
+        DEPENDS ${grindle_icons}
+        VERBATIM)
+    file(WRITE "${CMAKE_CURRENT_BINARY_DIR}/ProgramIcon.rc" "1 ICON \"${grindle_icon}\"\n")
+    target_sources(TheGrindle_Standalone PRIVATE "${CMAKE_CURRENT_BINARY_DIR}/ProgramIcon.rc")
+    set_source_files_properties("${CMAKE_CURRENT_BINARY_DIR}/ProgramIcon.rc"
+        PROPERTIES OBJECT_DEPENDS "${grindle_icon}")
 endif()
 
 # Tests and benchmarks link the shared code; they need its include paths and JUCE settings too.

@@ -1,27 +1,38 @@
-; The Windows installer: puts the VST3 bundle where hosts look for it, registers an uninstaller
-; under Add/Remove Programs, and runs silently with /S (and /D=FOLDER to choose the VST3 folder).
-; makensis gets VERSION, BUNDLE (the built bundle's folder) and OUTFILE with -D.
+; The Windows installer: puts the VST3 bundle where hosts look for it and the program with a
+; Start-menu entry, for every user of the machine or for the current user only, and registers an
+; uninstaller under Add/Remove Programs. Silent with /S, plus /AllUsers or /CurrentUser (without
+; either: all users for an administrator, else the current user); /D=FOLDER, last, chooses the
+; VST3 folder. makensis gets VERSION, BUNDLE (the built bundle's folder), PROGRAM_DIR and
+; PROGRAM_NAME (the built program) and OUTFILE with -D.
 
 Unicode true
 Target amd64-unicode
 ManifestDPIAware true
-RequestExecutionLevel admin
 SetCompressor /SOLID lzma
-
-!include "MUI2.nsh"
-!include "x64.nsh"
 
 !define PRODUCT "The Grindle"
 !define COMPANY "Velmora"
 !define BUNDLE_NAME "${PRODUCT}.vst3"
+!define UNINSTALLER_NAME "Uninstall ${PRODUCT}.exe"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${COMPANY} ${PRODUCT}"
-; Not inside the VST3 folder, which hosts scan.
-!define UNINSTALLER_DIR "$PROGRAMFILES64\${COMPANY}\${PRODUCT}"
-!define UNINSTALLER "${UNINSTALLER_DIR}\Uninstall ${PRODUCT}.exe"
+
+; A standard account is never asked for administrator rights and installs for itself; an
+; administrator's account is asked once and may still choose the current user only.
+!define MULTIUSER_EXECUTIONLEVEL Highest
+!define MULTIUSER_MUI
+!define MULTIUSER_INSTALLMODE_COMMANDLINE
+!define MULTIUSER_INSTALLMODEPAGE_SHOWUSERNAME
+!define MULTIUSER_INSTALLMODE_FUNCTION SetFolders
+!define MULTIUSER_INSTALLMODE_UNFUNCTION un.SetFolders
+!define MULTIUSER_INIT_FUNCTIONQUIT NeedsAdministrator
+; MultiUser.nsh looks the uninstaller's up under this name.
+!define MULTIUSER_INIT_un.FUNCTIONQUIT un.NeedsAdministrator
+!include "MultiUser.nsh"
+!include "MUI2.nsh"
+!include "x64.nsh"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
-InstallDir "$COMMONFILES64\VST3"
 BrandingText "${COMPANY}"
 
 VIProductVersion "${VERSION}.0"
@@ -34,6 +45,7 @@ VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 
 !define MUI_DIRECTORYPAGE_TEXT_TOP "The VST3 plug-in will be installed into the folder where hosts look for VST3 plug-ins. Keep it unless your host scans another folder."
 !insertmacro MUI_PAGE_WELCOME
+!insertmacro MULTIUSER_PAGE_INSTALLMODE
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
@@ -41,12 +53,60 @@ VIAddVersionKey /LANG=1033 "ProductVersion" "${VERSION}"
 !insertmacro MUI_UNPAGE_INSTFILES
 !insertmacro MUI_LANGUAGE "English"
 
+Var ChosenVst3Dir
+; Where Programs go for the chosen users; the program and the uninstaller live in a folder of
+; their own there, never in the VST3 folder, which hosts scan.
+Var ProgramsDir
+Var ProgramDir
+
+!macro SET_FOLDERS
+    ${If} $MultiUser.InstallMode == "AllUsers"
+        StrCpy $ProgramsDir "$PROGRAMFILES64"
+    ${Else}
+        StrCpy $ProgramsDir "$LOCALAPPDATA\Programs"
+    ${EndIf}
+    StrCpy $ProgramDir "$ProgramsDir\${COMPANY}\${PRODUCT}"
+!macroend
+
+Function SetFolders
+    !insertmacro SET_FOLDERS
+    ${If} $ChosenVst3Dir != ""
+        StrCpy $INSTDIR $ChosenVst3Dir
+    ${ElseIf} $MultiUser.InstallMode == "AllUsers"
+        StrCpy $INSTDIR "$COMMONFILES64\VST3"
+    ${Else}
+        ; The VST3 folder of the user's own plug-ins.
+        StrCpy $INSTDIR "$ProgramsDir\Common\VST3"
+    ${EndIf}
+FunctionEnd
+
+Function un.SetFolders
+    !insertmacro SET_FOLDERS
+FunctionEnd
+
+; What an installer started without the rights for /AllUsers returns: ERROR_ELEVATION_REQUIRED.
+!macro NEEDS_ADMINISTRATOR
+    SetErrorLevel 740
+    Quit
+!macroend
+
+Function NeedsAdministrator
+    !insertmacro NEEDS_ADMINISTRATOR
+FunctionEnd
+
+Function un.NeedsAdministrator
+    !insertmacro NEEDS_ADMINISTRATOR
+FunctionEnd
+
 Function .onInit
     ${IfNot} ${RunningX64}
-        MessageBox MB_ICONSTOP "${PRODUCT} needs 64-bit Windows."
+        MessageBox MB_ICONSTOP "${PRODUCT} needs 64-bit Windows." /SD IDOK
         Abort
     ${EndIf}
     SetRegView 64
+    ; Only /D sets it this early.
+    StrCpy $ChosenVst3Dir $INSTDIR
+    !insertmacro MULTIUSER_INIT
 FunctionEnd
 
 Section "Install"
@@ -55,30 +115,46 @@ Section "Install"
     SetOutPath "$INSTDIR\${BUNDLE_NAME}"
     File /r "${BUNDLE}\*.*"
 
-    CreateDirectory "${UNINSTALLER_DIR}"
-    WriteUninstaller "${UNINSTALLER}"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${COMPANY}"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"${UNINSTALLER}"'
-    WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"${UNINSTALLER}" /S'
-    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
-    WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
+    SetOutPath "$ProgramDir"
+    File "${PROGRAM_DIR}\${PROGRAM_NAME}"
+    CreateShortcut "$SMPROGRAMS\${PRODUCT}.lnk" "$ProgramDir\${PROGRAM_NAME}"
+
+    WriteUninstaller "$ProgramDir\${UNINSTALLER_NAME}"
+    ; SHCTX is HKLM for all users and HKCU for the current user.
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "DisplayIcon" "$ProgramDir\${PROGRAM_NAME}"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "Publisher" "${COMPANY}"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "UninstallString" \
+        '"$ProgramDir\${UNINSTALLER_NAME}" /$MultiUser.InstallMode'
+    WriteRegStr SHCTX "${UNINSTALL_KEY}" "QuietUninstallString" \
+        '"$ProgramDir\${UNINSTALLER_NAME}" /$MultiUser.InstallMode /S'
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoModify" 1
+    WriteRegDWORD SHCTX "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
 
 Function un.onInit
     SetRegView 64
+    !insertmacro MULTIUSER_UNINIT
 FunctionEnd
 
 Section "Uninstall"
-    ReadRegStr $0 HKLM "${UNINSTALL_KEY}" "InstallLocation"
-    ; Only the bundle this installer put there, never the folder around it.
+    ReadRegStr $0 SHCTX "${UNINSTALL_KEY}" "InstallLocation"
+    ; Only the bundle this installer put there, and the VST3 folder if nothing else is left in it.
     ${If} $0 != ""
         RMDir /r "$0\${BUNDLE_NAME}"
+        RMDir "$0"
     ${EndIf}
-    Delete "${UNINSTALLER}"
-    RMDir "${UNINSTALLER_DIR}"
-    RMDir "$PROGRAMFILES64\${COMPANY}"
-    DeleteRegKey HKLM "${UNINSTALL_KEY}"
+    Delete "$SMPROGRAMS\${PRODUCT}.lnk"
+    Delete "$ProgramDir\${PROGRAM_NAME}"
+    Delete "$ProgramDir\${UNINSTALLER_NAME}"
+    RMDir "$ProgramDir"
+    RMDir "$ProgramsDir\${COMPANY}"
+    ${If} $MultiUser.InstallMode == "CurrentUser"
+        ; The installer may have made these for the user's VST3 folder; only when empty.
+        RMDir "$ProgramsDir\Common"
+        RMDir "$ProgramsDir"
+    ${EndIf}
+    DeleteRegKey SHCTX "${UNINSTALL_KEY}"
 SectionEnd

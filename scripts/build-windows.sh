@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds the 64-bit Windows plug-in with MinGW-w64 into the folder given first and leaves
-# there the bundle "The Grindle.vst3", its .zip and the installer. Further arguments go to CMake.
+# Cross-builds the 64-bit Windows plug-in and program with MinGW-w64 into the folder given first
+# and leaves there the bundle "The Grindle.vst3", the program TheGrindle.exe, their .zip and the
+# installer. Further arguments go to CMake.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -16,9 +17,10 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/MinGW-w64.cmake" -DCMAKE_SYSTEM_NAME=Windows \
     -DGRINDLE_WINDOWS_PREFIX="$dir/deps/prefix" -DJUCE_DIR="$juce_dir" \
     -DGRINDLE_BUILD_TESTS=OFF "$@"
-cmake --build "$dir" --parallel 2 --target grindle-render grindle-editor grindle_windows_packages
+cmake --build "$dir" --parallel 2 \
+    --target grindle-render grindle-editor TheGrindle_Standalone grindle_windows_packages
 
-bundle="$dir/TheGrindle_artefacts/Release/VST3/The Grindle.vst3"
+artefacts="$dir/TheGrindle_artefacts/Release"
 rm -rf "$dir/The Grindle.vst3"
-cp -R "$bundle" "$dir/"
-echo "Built $dir/The Grindle.vst3, $(cd "$dir" && ls ./*.zip ./*-setup.exe | tr '\n' ' ')"
+cp -R "$artefacts/VST3/The Grindle.vst3" "$artefacts/Standalone/TheGrindle.exe" "$dir/"
+echo "Built $dir/The Grindle.vst3, TheGrindle.exe, $(cd "$dir" && ls ./*.zip ./*-setup.exe | tr '\n' ' ')"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the 64-bit Windows bundle, renderer and installer into WINDOWS_DIR and checks them under
-# Wine against the Linux build in LINUX_DIR: what the DLL imports and exports, renders bit for
-# bit equal to the Linux ones, the editor on screen, and the installer's install and uninstall.
+# Builds the 64-bit Windows bundle, program, renderer and installer into WINDOWS_DIR and checks
+# them under Wine against the Linux build in LINUX_DIR: what the DLL imports and exports, renders
+# bit for bit equal to the Linux ones, the editor and the program on screen, and the installer's
+# install and uninstall for all users and for the current user.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,6 +13,7 @@ scripts/build-windows.sh "$windows"
 module="$windows/The Grindle.vst3/Contents/x86_64-win/The Grindle.vst3"
 render_exe="$windows/TheGrindle_artefacts/Release/grindle-render.exe"
 editor_exe="$windows/tools/screenshot/grindle-editor.exe"
+program_exe="$windows/TheGrindle.exe"
 linux_render="$linux/TheGrindle_artefacts/Release/grindle-render"
 linux_bundle="$linux/TheGrindle_artefacts/Release/VST3/The Grindle.vst3"
 work="$windows/checks"
@@ -109,31 +111,83 @@ print(f"  mean difference from docs/editor.png: {difference:.2f} of 255")
 sys.exit(0 if windows.shape == linux.shape and difference < 1 else 1)
 EOF
 
-echo "== The installer under Wine"
+echo "== The program under Wine and Xvfb"
+/usr/lib/wine/wineserver -w
+xvfb-run -a -s "-screen 0 800x700x24" bash -c '
+    /usr/bin/python3 tests/formats/windows_standalone_check.py "$@"
+    status=$?
+    /usr/lib/wine/wineserver -k
+    exit $status' \
+    program "$wine" "$program_exe" docs/editor.png "$work/standalone-windows.png" | sed 's/^/  /' ||
+    fail "the program did not show the pedal and quit on a close request"
+
+echo "== The installer under Wine, for all users and for the current user only"
 installer="$windows/TheGrindle-1.0.0-win64-setup.exe"
-vst3="$WINEPREFIX/drive_c/Program Files/Common Files/VST3"
-key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora The Grindle'
-files_now() {
+key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora The Grindle'
+drive_c="$WINEPREFIX/drive_c"
+entries_now() {
     # The uninstaller runs from a copy in Temp that Windows deletes at the next start.
-    find "$WINEPREFIX/drive_c" -type f -not -path '*/windows/*' -not -path '*/Temp/*' | sort
+    (cd "$drive_c" && find . -not -path './windows/*' -not -path '*/Temp/*' | sort)
 }
-files_now >"$work/files-before"
-"$wine" "$installer" /S
-/usr/lib/wine/wineserver -w
-cmp "$vst3/The Grindle.vst3/Contents/x86_64-win/The Grindle.vst3" "$module" ||
-    fail "the installer did not put the bundle into Common Files\\VST3"
-"$wine" reg query "$key" >"$work/uninstall-entry" || fail "no Add/Remove Programs entry"
-grep -q "DisplayName.*The Grindle" "$work/uninstall-entry" || fail "the entry has no name"
-uninstaller="$(sed -n 's/.*[^t]UninstallString *REG_SZ *"\(.*\)".*/\1/p' "$work/uninstall-entry" | tr -d '\r')"
-echo "  installed; uninstaller $uninstaller"
-"$wine" "$render_exe" --plugin 'C:\Program Files\Common Files\VST3\The Grindle.vst3' --bits 32 \
-    "${knobs[@]}" "$work/riff-44100.wav" "$work/installed-knobs-44100.wav"
-echo -n "  installed bundle: "
-scripts/compare-audio.py "$work/linux-knobs-44100.wav" "$work/installed-knobs-44100.wav" 0 ||
-    fail "the installed bundle renders differently"
-"$wine" "$uninstaller" /S
-/usr/lib/wine/wineserver -w
-! "$wine" reg query "$key" >/dev/null 2>&1 || fail "the uninstaller left its Add/Remove Programs entry"
-files_now >"$work/files-after"
-diff "$work/files-before" "$work/files-after" || fail "the uninstaller left files behind"
-echo "  uninstalled; no file left behind"
+# A Windows folder, environment variables and all, as a path below drive_c.
+folder() {
+    local expanded
+    # Wine quotes an argument with spaces, and echo prints the quotes.
+    expanded="$("$wine" cmd /c echo "$1" | tr -d '\r"')"
+    realpath -m --relative-to="$drive_c" "$("$wine" winepath -u "$expanded" | tr -d '\r')"
+}
+# Each route's VST3 folder, program folder and Start-menu folder, as the README names them.
+route_folders() {
+    case "$1" in
+    AllUsers)
+        folder '%CommonProgramFiles%\VST3'
+        folder '%ProgramFiles%\Velmora\The Grindle'
+        folder '%ProgramData%\Microsoft\Windows\Start Menu\Programs' ;;
+    CurrentUser)
+        folder '%LOCALAPPDATA%\Programs\Common\VST3'
+        folder '%LOCALAPPDATA%\Programs\Velmora\The Grindle'
+        folder '%APPDATA%\Microsoft\Windows\Start Menu\Programs' ;;
+    esac
+}
+profile="$(folder '%USERPROFILE%')"
+for route in AllUsers CurrentUser; do
+    if [ "$route" = AllUsers ]; then root=HKLM other=HKCU; else root=HKCU other=HKLM; fi
+    { read -r vst3; read -r program_dir; read -r start_menu; } < <(route_folders "$route")
+    entries_now >"$work/before-$route"
+    "$wine" "$installer" /S "/$route" || fail "$route: the installer failed"
+    /usr/lib/wine/wineserver -w
+    entries_now | comm -13 "$work/before-$route" - >"$work/added-$route"
+    cmp "$drive_c/$vst3/The Grindle.vst3/Contents/x86_64-win/The Grindle.vst3" "$module" ||
+        fail "$route: the bundle is not in $vst3"
+    cmp "$drive_c/$program_dir/$(basename "$program_exe")" "$program_exe" ||
+        fail "$route: the program is not in $program_dir"
+    program_path="$("$wine" winepath -w "$drive_c/$program_dir/$(basename "$program_exe")" | tr -d '\r')"
+    grep -qaF "$program_path" "$drive_c/$start_menu/The Grindle.lnk" ||
+        fail "$route: no Start-menu entry for $program_path in $start_menu"
+    if [ "$route" = CurrentUser ] && grep -v "^\./$profile/" "$work/added-$route"; then
+        fail "$route: the installer wrote outside the user's profile"
+    fi
+    "$wine" reg query "$root\\$key" >"$work/entry-$route" || fail "$route: no entry under $root"
+    ! "$wine" reg query "$other\\$key" >/dev/null 2>&1 || fail "$route: an entry under $other too"
+    grep -q "DisplayName.*The Grindle" "$work/entry-$route" || fail "$route: the entry has no name"
+    quiet="$(sed -n 's/.*QuietUninstallString *REG_SZ *//p' "$work/entry-$route" | tr -d '\r')"
+    echo "  $route: $(wc -l <"$work/added-$route") files and folders added, in $vst3," \
+        "$program_dir and $start_menu; $root entry, silent removal: $quiet"
+
+    installed_bundle="$("$wine" winepath -w "$drive_c/$vst3/The Grindle.vst3" | tr -d '\r')"
+    "$wine" "$render_exe" --plugin "$installed_bundle" --bits 32 "${knobs[@]}" \
+        "$work/riff-44100.wav" "$work/installed-$route.wav"
+    echo -n "  $route: the installed bundle: "
+    scripts/compare-audio.py "$work/linux-knobs-44100.wav" "$work/installed-$route.wav" 0 ||
+        fail "$route: the installed bundle renders differently"
+
+    # What Add/Remove Programs runs for a silent removal: the quoted program, then its switches.
+    uninstaller="$(sed 's/^"\([^"]*\)".*/\1/' <<<"$quiet")"
+    read -ra switches <<<"$(sed 's/^"[^"]*" *//' <<<"$quiet")"
+    "$wine" "$uninstaller" "${switches[@]}" || fail "$route: the uninstaller failed"
+    /usr/lib/wine/wineserver -w
+    ! "$wine" reg query "$root\\$key" >/dev/null 2>&1 || fail "$route: the uninstaller left its entry"
+    entries_now >"$work/after-$route"
+    diff "$work/before-$route" "$work/after-$route" || fail "$route: drive_c differs after removal"
+    echo "  $route: removed; drive_c as before"
+done

@@ -89,8 +89,8 @@ def close(x, window):
     x.flush()
 
 
-def run_once(program, env, shot=None):
-    """Starts the program, waits for its window, closes it; returns what it printed."""
+def run_once(command, env, shot=None):
+    """Starts the program, waits for its window, closes it; returns how long the window took."""
     x = display.Display()
     # A desktop's window manager makes these before any program starts; JUCE looks for them then.
     for atom in ("WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "_NET_WM_PING"):
@@ -98,7 +98,7 @@ def run_once(program, env, shot=None):
     x.sync()
     log = tempfile.TemporaryFile()
     started = time.monotonic()
-    process = subprocess.Popen([program], env=env, stdout=log, stderr=subprocess.STDOUT)
+    process = subprocess.Popen(command, env=env, stdout=log, stderr=subprocess.STDOUT)
     try:
         window = find_window(x, 90)
         shown = time.monotonic() - started
@@ -130,7 +130,7 @@ def main():
         env = dict(os.environ, HOME=home, ALSA_CONFIG_PATH=empty)
         settings = os.path.join(home, ".config", TITLE + ".settings")
 
-        shown = run_once(program, env)
+        shown = run_once([program], env)
         saved = ET.parse(settings).getroot()
         first = saved.find("VALUE[@name='filterState']")
         assert first is not None, "the settings file holds no knob settings"
@@ -139,7 +139,7 @@ def main():
 
         first.set("val", juce_base64_encode(state_block(MOVED)))
         ET.ElementTree(saved).write(settings, encoding="UTF-8", xml_declaration=True)
-        run_once(program, env, shot)
+        run_once([program], env, shot)
         again = ET.parse(settings).getroot().find("VALUE[@name='filterState']")
         kept = state_values(juce_base64_decode(again.get("val")))
         for key, value in MOVED.items():
