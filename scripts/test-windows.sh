@@ -21,8 +21,9 @@ rm -rf "$work"
 mkdir -p "$work"
 
 export WINEPREFIX="$windows/wine" WINEDEBUG=-all WINEARCH=win64
-# No Mono or Gecko: nothing here needs them, and their installers would ask.
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko: nothing here needs them, and their installers would ask. No menu builder:
+# it copies the installer's Start-menu entries and file types into the user's ~/.local.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 wine=/usr/lib/wine/wine64
 unset DISPLAY
 # Wine's first start builds the prefix, which takes a while; later runs reuse it.
