@@ -4,6 +4,7 @@
 #   test     the tests and the hosts and tools they check the formats with
 #   windows  the 64-bit Windows cross-build, its installer and Wine to test them
 #   model    model training, the circuit reference, the artwork and the demo riff
+#   cross    the network core's tests built for aarch64 and run under qemu
 # Safe to run again: it installs only what is missing and refreshes the package lists only when
 # an install needs it.
 set -euo pipefail
@@ -38,15 +39,20 @@ model=(
     python3-matplotlib python3-pil fonts-play ngspice fluidsynth fluid-soundfont-gm sox
     fonts-dejavu-core
 )
+cross=(
+    g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user
+    # GoogleTest's sources, built for the target
+    libgtest-dev
+)
 
 groups=("$@")
-[ ${#groups[@]} -gt 0 ] || groups=(build test windows model)
+[ ${#groups[@]} -gt 0 ] || groups=(build test windows model cross)
 
 packages=()
 for group in "${groups[@]}"; do
     case "$group" in
-        build | test | windows | model) ;;
-        *) echo "setup: no group '$group' (build, test, windows, model)" >&2 && exit 2 ;;
+        build | test | windows | model | cross) ;;
+        *) echo "setup: no group '$group' (build, test, windows, model, cross)" >&2 && exit 2 ;;
     esac
     declare -n list="$group"
     packages+=("${list[@]}")

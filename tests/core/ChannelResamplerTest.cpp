@@ -131,8 +131,10 @@ TEST(ChannelResampler, ModelSamplesPerBlockAt48k)
         EXPECT_TRUE(modelSamples == 470 || modelSamples == 471)
             << "block " << b << ": " << modelSamples;
         if (b > 0) // from the second block on every output sample is rewritten
+        {
             for (float s : block)
                 ASSERT_EQ(s, -5.0f) << "block " << b;
+        }
     }
 }
 

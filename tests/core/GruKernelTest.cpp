@@ -4,8 +4,12 @@
 #include "TestModels.h"
 
 #include <gtest/gtest.h>
-#include <xmmintrin.h>
 
+#if defined(__x86_64__) || defined(_M_X64)
+#include <xmmintrin.h>
+#endif
+
+#include <cstdint>
 #include <limits>
 #include <vector>
 
@@ -18,15 +22,42 @@ namespace
 class ScopedFlushToZero
 {
 public:
-    explicit ScopedFlushToZero(bool on) : saved(_mm_getcsr())
+    explicit ScopedFlushToZero(bool on) : saved(read())
     {
         if (on)
-            _mm_setcsr(saved | 0x8040);
+            write(saved | flushBits);
     }
-    ~ScopedFlushToZero() { _mm_setcsr(saved); }
+    ~ScopedFlushToZero() { write(saved); }
 
 private:
-    unsigned saved;
+#if defined(__x86_64__) || defined(_M_X64)
+    using Bits = unsigned;
+    static constexpr Bits flushBits = 0x8040;
+    static Bits read()
+    {
+        return _mm_getcsr();
+    }
+    static void write(Bits bits)
+    {
+        _mm_setcsr(bits);
+    }
+#elif defined(__aarch64__)
+    using Bits = std::uint64_t;
+    static constexpr Bits flushBits = Bits{1} << 24; // FZ: denormal inputs and results
+    static Bits read()
+    {
+        Bits bits;
+        __asm__ volatile("mrs %0, fpcr" : "=r"(bits));
+        return bits;
+    }
+    static void write(Bits bits)
+    {
+        __asm__ volatile("msr fpcr, %0" : : "r"(bits));
+    }
+#else
+#error "no flush-to-zero control for this processor"
+#endif
+    Bits saved;
 };
 
 const float specialInputs[] = {

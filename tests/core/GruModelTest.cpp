@@ -122,8 +122,7 @@ TEST_P(GruModelLevels, NanPoisonsTheStateUntilReset)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLevels, GruModelLevels,
-                         testing::Values(SimdLevel::sse2, SimdLevel::avx2, SimdLevel::avx512),
+INSTANTIATE_TEST_SUITE_P(AllLevels, GruModelLevels, testing::ValuesIn(test::allLevels),
                          [](const auto& info) { return std::string(test::levelName(info.param)); });
 
 TEST(GruModelLoad, FieldsLandInTheirPlaces)

@@ -36,10 +36,13 @@ bool load(Chain& chain, const std::vector<float>& driveBlob, const std::vector<f
                              toneBlob.data(), static_cast<int>(toneBlob.size() * sizeof(float)));
 }
 
+inline constexpr SimdLevel allLevels[] = {SimdLevel::scalar, SimdLevel::sse2, SimdLevel::avx2,
+                                          SimdLevel::avx512};
+
 inline std::vector<SimdLevel> supportedLevels()
 {
     std::vector<SimdLevel> levels;
-    for (auto level : {SimdLevel::sse2, SimdLevel::avx2, SimdLevel::avx512})
+    for (auto level : allLevels)
         if (isSupported(level))
             levels.push_back(level);
     return levels;
@@ -49,6 +52,8 @@ inline const char* levelName(SimdLevel level)
 {
     switch (level)
     {
+    case SimdLevel::scalar:
+        return "scalar";
     case SimdLevel::sse2:
         return "sse2";
     case SimdLevel::avx2:

@@ -2,11 +2,13 @@
 
 #include "GruModel.h"
 #include "PedalChain.h"
+#include "TestModels.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -23,6 +25,14 @@ std::vector<char> readFile(const char* path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::vector<float> readFloats(const char* path)
+{
+    const auto bytes = readFile(path);
+    std::vector<float> floats(bytes.size() / sizeof(float));
+    std::memcpy(floats.data(), bytes.data(), floats.size() * sizeof(float));
+    return floats;
+}
+
 // Rows of three little-endian floats: audio input, conditioning value, expected output.
 template <int H> void checkAgainstReference(const char* blobPath, const char* referencePath)
 {
@@ -31,10 +41,8 @@ template <int H> void checkAgainstReference(const char* blobPath, const char* re
     GruModel<H> model;
     ASSERT_TRUE(model.loadWeights(blob.data(), static_cast<int>(blob.size())));
 
-    const auto bytes = readFile(referencePath);
-    ASSERT_EQ(bytes.size() % 12, 0u);
-    std::vector<float> rows(bytes.size() / 4);
-    std::memcpy(rows.data(), bytes.data(), bytes.size());
+    const auto rows = readFloats(referencePath);
+    ASSERT_EQ(rows.size() % 3, 0u);
     ASSERT_GT(rows.size(), 0u);
     int failures = 0;
     for (std::size_t r = 0; r + 2 < rows.size(); r += 3)
@@ -54,6 +62,68 @@ TEST(TrainedModel, DriveMatchesTheTrainingCode)
 TEST(TrainedModel, ToneMatchesTheTrainingCode)
 {
     checkAgainstReference<16>(GRINDLE_TONE_BLOB, GRINDLE_TONE_REFERENCE);
+}
+
+// The fused chain of the shipped networks from a zero state, in blocks of uneven length, over the
+// drive rows' audio with both row sets' conditioning values.
+std::vector<float> chainOutputs(SimdLevel level)
+{
+    const auto driveBlob = readFile(GRINDLE_DRIVE_BLOB);
+    const auto toneBlob = readFile(GRINDLE_TONE_BLOB);
+    DriveModel drive;
+    ToneModel tone;
+    EXPECT_TRUE(drive.loadWeights(driveBlob.data(), static_cast<int>(driveBlob.size())));
+    EXPECT_TRUE(tone.loadWeights(toneBlob.data(), static_cast<int>(toneBlob.size())));
+    const auto driveRows = readFloats(GRINDLE_DRIVE_REFERENCE);
+    const auto toneRows = readFloats(GRINDLE_TONE_REFERENCE);
+    const std::size_t n = std::min(driveRows.size(), toneRows.size()) / 3;
+    std::vector<float> input(n), driveCondition(n), toneCondition(n), output(n);
+    for (std::size_t r = 0; r < n; ++r)
+    {
+        input[r] = driveRows[3 * r];
+        driveCondition[r] = driveRows[3 * r + 1];
+        toneCondition[r] = toneRows[3 * r + 1];
+    }
+    const ChainStepFunction chain = chainStepFor(level);
+    const std::size_t lengths[] = {1, 64, 7, 90, 2, 33};
+    for (std::size_t first = 0, k = 0; first < n; ++k)
+    {
+        const std::size_t count = std::min(lengths[k % std::size(lengths)], n - first);
+        chain(drive.view(), tone.view(),
+              {input.data() + first, driveCondition.data() + first, toneCondition.data() + first,
+               output.data() + first, static_cast<int>(count)});
+        first += count;
+    }
+    return output;
+}
+
+// Every level on every processor gives the bits in the fixture, which the scalar level wrote on
+// x86-64: run this test with GRINDLE_WRITE_CHAIN_BITS set to the fixture's path to write it
+// again (after retraining, say).
+TEST(TrainedModel, ChainGivesTheCommittedBitsAtEveryLevel)
+{
+    if (const char* path = std::getenv("GRINDLE_WRITE_CHAIN_BITS"))
+    {
+        const auto outputs = chainOutputs(SimdLevel::scalar);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(outputs.data()),
+                   static_cast<std::streamsize>(outputs.size() * sizeof(float)));
+        GTEST_SKIP() << "wrote " << path;
+    }
+    const auto expected = readFloats(GRINDLE_CHAIN_BITS);
+    ASSERT_GT(expected.size(), 0u);
+    for (const auto level : test::supportedLevels())
+    {
+        SCOPED_TRACE(test::levelName(level));
+        const auto outputs = chainOutputs(level);
+        ASSERT_EQ(outputs.size(), expected.size());
+        int mismatches = 0;
+        for (std::size_t i = 0; i < outputs.size(); ++i)
+            if (!test::sameBits(outputs[i], expected[i]) && ++mismatches <= 3)
+                ADD_FAILURE() << "sample " << i << ": " << outputs[i] << " expected "
+                              << expected[i];
+        EXPECT_EQ(mismatches, 0);
+    }
 }
 
 // A reset starts both networks where a long silence leaves them, for every knob setting: silence

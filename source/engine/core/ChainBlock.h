@@ -5,8 +5,13 @@
 namespace grindle
 {
 
-// A run of samples through the drive network (H = 32) and then the tone network (H = 16), with
-// each network's conditioning value per sample. output may be input.
+// Hidden sizes of the two networks, fixed by their weight blobs. Here rather than in GruModel.h so
+// that the kernels, compiled per instruction set, include no Eigen.
+constexpr int driveHiddenSize = 32;
+constexpr int toneHiddenSize = 16;
+
+// A run of samples through the drive network and then the tone network, with each network's
+// conditioning value per sample. output may be input.
 struct ChainBlock
 {
     const float* input;

@@ -14,18 +14,18 @@ namespace grindle::simd
 
 template <class P> void chainSteps(const GruView& drive, const GruView& tone, const ChainBlock& b)
 {
-    using D = GruPhases<P, 32>;
-    using T = GruPhases<P, 16>;
+    using D = GruPhases<P, driveHiddenSize>;
+    using T = GruPhases<P, toneHiddenSize>;
     if (b.count <= 0)
         return;
-    alignas(64) float driveProduct[3 * 32];
-    alignas(64) float toneProduct[3 * 16];
+    alignas(64) float driveProduct[3 * driveHiddenSize];
+    alignas(64) float toneProduct[3 * toneHiddenSize];
     typename P::V gates[2 * D::chunks + 2 * T::chunks];
     typename P::V candidates[D::chunks + T::chunks];
     typename P::V* toneGates = gates + 2 * D::chunks;
     typename P::V* toneCandidates = candidates + D::chunks;
 
-    float driven = gruStep<P, 32>(drive, b.input[0], b.driveCondition[0]);
+    float driven = gruStep<P, driveHiddenSize>(drive, b.input[0], b.driveCondition[0]);
     for (int i = 1; i < b.count; ++i)
     {
         // The output may overwrite the input: read sample i before writing sample i - 1.
@@ -43,7 +43,7 @@ template <class P> void chainSteps(const GruView& drive, const GruView& tone, co
         driven = D::update(drive, gates + D::chunks, candidates);
         b.output[i - 1] = T::update(tone, toneGates + T::chunks, toneCandidates);
     }
-    b.output[b.count - 1] = gruStep<P, 16>(tone, driven, b.toneCondition[b.count - 1]);
+    b.output[b.count - 1] = gruStep<P, toneHiddenSize>(tone, driven, b.toneCondition[b.count - 1]);
 }
 
 } // namespace grindle::simd

@@ -10,8 +10,8 @@ template <int H> GruStepFunction avx2GruStep()
     return &simd::gruStep<simd::Avx2, H>;
 }
 
-template GruStepFunction avx2GruStep<16>();
-template GruStepFunction avx2GruStep<32>();
+template GruStepFunction avx2GruStep<toneHiddenSize>();
+template GruStepFunction avx2GruStep<driveHiddenSize>();
 
 ChainStepFunction avx2ChainStep()
 {

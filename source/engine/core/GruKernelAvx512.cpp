@@ -10,8 +10,8 @@ template <int H> GruStepFunction avx512GruStep()
     return &simd::gruStep<simd::Avx512, H>;
 }
 
-template GruStepFunction avx512GruStep<16>();
-template GruStepFunction avx512GruStep<32>();
+template GruStepFunction avx512GruStep<toneHiddenSize>();
+template GruStepFunction avx512GruStep<driveHiddenSize>();
 
 ChainStepFunction avx512ChainStep()
 {

@@ -10,8 +10,8 @@ template <int H> GruStepFunction sse2GruStep()
     return &simd::gruStep<simd::Sse2, H>;
 }
 
-template GruStepFunction sse2GruStep<16>();
-template GruStepFunction sse2GruStep<32>();
+template GruStepFunction sse2GruStep<toneHiddenSize>();
+template GruStepFunction sse2GruStep<driveHiddenSize>();
 
 ChainStepFunction sse2ChainStep()
 {

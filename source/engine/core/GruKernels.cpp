@@ -7,31 +7,39 @@ template <int H> GruStepFunction gruStepFor(SimdLevel level)
 {
     switch (level)
     {
+#if GRINDLE_X86_KERNELS
     case SimdLevel::avx512:
         return avx512GruStep<H>();
     case SimdLevel::avx2:
         return avx2GruStep<H>();
     case SimdLevel::sse2:
+        return sse2GruStep<H>();
+#endif
+    default:
         break;
     }
-    return sse2GruStep<H>();
+    return scalarGruStep<H>();
 }
 
-template GruStepFunction gruStepFor<16>(SimdLevel);
-template GruStepFunction gruStepFor<32>(SimdLevel);
+template GruStepFunction gruStepFor<driveHiddenSize>(SimdLevel);
+template GruStepFunction gruStepFor<toneHiddenSize>(SimdLevel);
 
 ChainStepFunction chainStepFor(SimdLevel level)
 {
     switch (level)
     {
+#if GRINDLE_X86_KERNELS
     case SimdLevel::avx512:
         return avx512ChainStep();
     case SimdLevel::avx2:
         return avx2ChainStep();
     case SimdLevel::sse2:
+        return sse2ChainStep();
+#endif
+    default:
         break;
     }
-    return sse2ChainStep();
+    return scalarChainStep();
 }
 
 } // namespace grindle

@@ -62,7 +62,7 @@ template <int H> bool GruModel<H>::useSimdLevel(SimdLevel level)
     return true;
 }
 
-template class GruModel<32>;
-template class GruModel<16>;
+template class GruModel<driveHiddenSize>;
+template class GruModel<toneHiddenSize>;
 
 } // namespace grindle

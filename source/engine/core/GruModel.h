@@ -64,10 +64,10 @@ private:
     GruStepFunction step;
 };
 
-using DriveModel = GruModel<32>;
-using ToneModel = GruModel<16>;
+using DriveModel = GruModel<driveHiddenSize>;
+using ToneModel = GruModel<toneHiddenSize>;
 
-extern template class GruModel<32>;
-extern template class GruModel<16>;
+extern template class GruModel<driveHiddenSize>;
+extern template class GruModel<toneHiddenSize>;
 
 } // namespace grindle

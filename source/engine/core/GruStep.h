@@ -3,8 +3,6 @@
 #include "Activations.h"
 #include "GruView.h"
 
-#include <emmintrin.h>
-
 // One GRU time step on packets of P::width floats, in phases that a caller may interleave with
 // another network's. Every sum runs in one fixed order that does not depend on the width: the
 // recurrent product accumulates column after column from zero, with the gate rows across the
@@ -14,13 +12,18 @@
 namespace grindle::simd
 {
 
+// Lane l sums the products i = l (mod 4) in order, then (l0 + l2) + (l1 + l3): the order of a
+// four-lane vector and its horizontal add, written out so that every packet shares it.
 template <int H> float outputDot(const float* w, const float* h)
 {
-    __m128 s = _mm_mul_ps(_mm_loadu_ps(w), _mm_loadu_ps(h));
+    static_assert(H % 4 == 0);
+    float s[4];
+    for (int l = 0; l < 4; ++l)
+        s[l] = w[l] * h[l];
     for (int i = 4; i < H; i += 4)
-        s = _mm_add_ps(s, _mm_mul_ps(_mm_loadu_ps(w + i), _mm_loadu_ps(h + i)));
-    const __m128 pairs = _mm_add_ps(s, _mm_movehl_ps(s, s));
-    return _mm_cvtss_f32(_mm_add_ss(pairs, _mm_shuffle_ps(pairs, pairs, 1)));
+        for (int l = 0; l < 4; ++l)
+            s[l] = s[l] + w[i + l] * h[i + l];
+    return (s[0] + s[2]) + (s[1] + s[3]);
 }
 
 template <class P, int H> struct GruPhases

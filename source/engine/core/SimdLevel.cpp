@@ -1,13 +1,17 @@
 #include "SimdLevel.h"
 
+#if GRINDLE_X86_KERNELS
 #if defined(_MSC_VER)
 #include <intrin.h>
 #else
 #include <cpuid.h>
 #endif
+#endif
 
 namespace grindle
 {
+
+#if GRINDLE_X86_KERNELS
 namespace
 {
 
@@ -74,6 +78,7 @@ bool isSupported(SimdLevel level)
 {
     switch (level)
     {
+    case SimdLevel::scalar:
     case SimdLevel::sse2:
         return true;
     case SimdLevel::avx2:
@@ -92,5 +97,19 @@ SimdLevel bestSimdLevel()
         return SimdLevel::avx2;
     return SimdLevel::sse2;
 }
+
+#else
+
+bool isSupported(SimdLevel level)
+{
+    return level == SimdLevel::scalar;
+}
+
+SimdLevel bestSimdLevel()
+{
+    return SimdLevel::scalar;
+}
+
+#endif
 
 } // namespace grindle
