@@ -34,9 +34,9 @@ constexpr int maxReplyBytes = 64 * 1024;
 constexpr int maxReplyNesting = 8;
 
 // Whether the framework's JSON parser may be given this text: nested no deeper than
-// maxReplyNesting. It reads the decoded characters, as the parser does. Brackets inside strings, quoted with " or ' as the parser
-// allows, do not count; wherever this scan and the parser could disagree about a quote, the
-// parser stops with an error first.
+// maxReplyNesting. It reads the decoded characters, as the parser does. Brackets inside strings,
+// quoted with " or ' as the parser allows, do not count; wherever this scan and the parser could
+// disagree about a quote, the parser stops with an error first.
 bool isShallowEnough(const juce::String& text)
 {
     int depth = 0;
@@ -71,8 +71,7 @@ int versionFromText(const juce::String& text)
     const auto digits = trimmed.substring(sign).upToFirstOccurrenceOf(".", false, false);
     const auto fraction = trimmed.substring(sign + digits.length() + 1);
     if (digits.isEmpty() || !digits.containsOnly("0123456789") ||
-        !fraction.containsOnly("0123456789") ||
-        (fraction.isEmpty() && trimmed.endsWithChar('.')))
+        !fraction.containsOnly("0123456789") || (fraction.isEmpty() && trimmed.endsWithChar('.')))
         return failedUpdateCheck;
     const auto value = trimmed.getDoubleValue();
     return isInIntRange(value) ? static_cast<int>(value) : failedUpdateCheck;

@@ -57,9 +57,9 @@ protected:
 // gives silence for that sample and restarts the networks at rest.
 TEST_F(PedalChainTest, NonFiniteInputRestartsTheNetworks)
 {
-    for (const float poison : {std::numeric_limits<float>::quiet_NaN(),
-                               std::numeric_limits<float>::infinity(),
-                               -std::numeric_limits<float>::infinity()})
+    for (const float poison :
+         {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+          -std::numeric_limits<float>::infinity()})
     {
         SCOPED_TRACE(poison);
         chain.reset(0.5f, 0.5f, 1.0f);

@@ -149,7 +149,9 @@ TEST(TrainedModel, ResetStartsTheNetworksAtRest)
             const float resting = chain.restingOutput();
             std::fill(silence.begin(), silence.end(), 0.0f);
             chain.process(silence.data(), static_cast<int>(silence.size()),
-                          [&] { return PedalChain::Knobs{gain, toneKnob, 1.0f}; });
+                          [&] {
+                              return PedalChain::Knobs{gain, toneKnob, 1.0f};
+                          });
             float furthest = 0.0f;
             for (const float s : silence)
                 furthest = std::max(furthest, std::abs(s - resting));

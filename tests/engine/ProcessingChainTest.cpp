@@ -477,9 +477,9 @@ TEST(Bypass, EngagingThePedalGivesWhatItWouldHavePlayedAllAlong)
                         for (int i = engageFrom + fade; i < input.getNumSamples(); ++i)
                             ASSERT_EQ(switched.getSample(channel, i), always.getSample(channel, i))
                                 << channel << " " << i;
-                        bypassedSomething = bypassedSomething ||
-                                            switched.getSample(channel, engageFrom - 1) !=
-                                                always.getSample(channel, engageFrom - 1);
+                        bypassedSomething =
+                            bypassedSomething || switched.getSample(channel, engageFrom - 1) !=
+                                                     always.getSample(channel, engageFrom - 1);
                     }
                     EXPECT_TRUE(bypassedSomething);
                 }

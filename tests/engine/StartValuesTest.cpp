@@ -22,7 +22,7 @@ struct Setting
 
 // Every smoothed value away from its default.
 const Setting moved[] = {{"pregain", 4.5f}, {"postgain", -2.25f}, {"drywet", 50.0f},
-                         {"p0", 0.8f},      {"p1", 0.3f},        {"p2", 0.7f}};
+                         {"p0", 0.8f},      {"p1", 0.3f},         {"p2", 0.7f}};
 const Setting elsewhere[] = {{"pregain", -6.0f}, {"postgain", 3.0f}, {"drywet", 80.0f},
                              {"p0", 0.1f},       {"p1", 0.9f},       {"p2", 0.2f}};
 

@@ -37,7 +37,8 @@ restingState(GruModel<H>& model, float x0, float x1,
                       wi.template block<H, 1>(gate * H, 1).template cast<double>() * x1 +
                       bi.template segment<H>(gate * H).template cast<double>());
     };
-    const Vector inputReset = inputPart(0), inputUpdate = inputPart(1), inputCandidate = inputPart(2);
+    const Vector inputReset = inputPart(0), inputUpdate = inputPart(1),
+                 inputCandidate = inputPart(2);
 
     // The residual step(h) - h of the model's own kernel.
     const auto residualAt = [&](const State& state)
@@ -71,9 +72,9 @@ restingState(GruModel<H>& model, float x0, float x1,
             ((h - candidate).array() * update.array() * (1.0 - update.array())).matrix();
         const Vector viaCandidate =
             ((1.0 - update.array()) * (1.0 - candidate.array().square())).matrix();
-        const Vector viaReset = (viaCandidate.array() * hidden.array() * reset.array() *
-                                 (1.0 - reset.array()))
-                                    .matrix();
+        const Vector viaReset =
+            (viaCandidate.array() * hidden.array() * reset.array() * (1.0 - reset.array()))
+                .matrix();
         Matrix jacobian =
             viaUpdate.asDiagonal() * wh.template middleRows<H>(H).template cast<double>();
         jacobian.noalias() += (viaCandidate.array() * reset.array()).matrix().asDiagonal() *
