@@ -67,24 +67,22 @@ TEST(StartValues, EveryRouteToTheSettingsSoundsTheSameFromTheFirstSample)
                 p.prepareToPlay(rate, 512);
                 apply(p, moved);
             });
-        const auto playedThenReset = render(
-            [&](Processor& p)
-            {
-                apply(p, elsewhere);
-                p.prepareToPlay(rate, 512);
-                signals::renderInBlocks(p, earlier, 512);
-                apply(p, moved);
-                p.reset();
-            });
-        const auto playedThenPrepared = render(
-            [&](Processor& p)
-            {
-                apply(p, elsewhere);
-                p.prepareToPlay(rate, 512);
-                signals::renderInBlocks(p, earlier, 512);
-                apply(p, moved);
-                p.prepareToPlay(rate, 512);
-            });
+        // Played at other settings, stopped, the knobs turned, then restarted.
+        auto playedThen = [&](const std::function<void(Processor&)>& restart)
+        {
+            return render(
+                [&](Processor& p)
+                {
+                    apply(p, elsewhere);
+                    p.prepareToPlay(rate, 512);
+                    signals::renderInBlocks(p, earlier, 512);
+                    apply(p, moved);
+                    restart(p);
+                });
+        };
+        const auto playedThenReset = playedThen([](Processor& p) { p.reset(); });
+        const auto playedThenPrepared =
+            playedThen([rate](Processor& p) { p.prepareToPlay(rate, 512); });
         expectSameBits(prepareThenSet, setThenPrepare);
         expectSameBits(playedThenReset, setThenPrepare);
         expectSameBits(playedThenPrepared, setThenPrepare);

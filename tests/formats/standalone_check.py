@@ -89,24 +89,19 @@ def close(x, window):
     x.flush()
 
 
-def run_once(command, env, shot=None):
-    """Starts the program, waits for its window, closes it; returns how long the window took."""
+def with_window(command, env, while_shown):
+    """Starts the program, waits for its window, calls while_shown(x, window), then closes the
+    window and checks that the program quit cleanly; returns what while_shown returned."""
     x = display.Display()
     # A desktop's window manager makes these before any program starts; JUCE looks for them then.
     for atom in ("WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "_NET_WM_PING"):
         x.intern_atom(atom)
     x.sync()
     log = tempfile.TemporaryFile()
-    started = time.monotonic()
     process = subprocess.Popen(command, env=env, stdout=log, stderr=subprocess.STDOUT)
     try:
         window = find_window(x, 90)
-        shown = time.monotonic() - started
-        time.sleep(2)  # let it paint
-        if shot:
-            picture = screenshot(window, shot)
-            colours = picture.resize((32, 32)).getcolors(1024)
-            assert colours and len(colours) > 20, "the window shows next to nothing"
+        result = while_shown(x, window)
         close(x, window)
         code = process.wait(timeout=60)
     finally:
@@ -118,7 +113,23 @@ def run_once(command, env, shot=None):
     assert code == 0, f"exit code {code} after a close request; it printed:\n{output}"
     for sign in ("Leaked objects", "leak", "Segmentation", "Assertion"):
         assert sign not in output, f"it printed {sign!r}:\n{output}"
-    return shown
+    return result
+
+
+def run_once(command, env, shot=None):
+    """Starts the program, waits for its window, closes it; returns how long the window took."""
+    started = time.monotonic()
+
+    def look(x, window):
+        shown = time.monotonic() - started
+        time.sleep(2)  # let it paint
+        if shot:
+            picture = screenshot(window, shot)
+            colours = picture.resize((32, 32)).getcolors(1024)
+            assert colours and len(colours) > 20, "the window shows next to nothing"
+        return shown
+
+    return with_window(command, env, look)
 
 
 def main():

@@ -21,8 +21,7 @@ import xml.etree.ElementTree as ET
 import jack
 import numpy as np
 
-from standalone_check import TITLE, close, find_window, juce_base64_encode, state_block
-from Xlib import display
+from standalone_check import TITLE, juce_base64_encode, state_block, with_window
 
 RATE = 48000
 PERIOD = 256
@@ -149,25 +148,13 @@ def wire(client, recorder):
 def play(program, env, recorder, bypass):
     """Starts the program with the footswitch as given, records it, closes it."""
     settings = write_settings(env["HOME"], bypass)
-    x = display.Display()
-    for atom in ("WM_PROTOCOLS", "WM_DELETE_WINDOW", "WM_TAKE_FOCUS", "_NET_WM_PING"):
-        x.intern_atom(atom)
-    x.sync()
-    log = tempfile.TemporaryFile()
-    process = subprocess.Popen([program], env=env, stdout=log, stderr=subprocess.STDOUT)
-    try:
-        window = find_window(x, 90)
+
+    def record(x, window):
         inputs = wire(recorder.client, recorder)
         taken, start = recorder.record()
-        close(x, window)
-        code = process.wait(timeout=60)
-    finally:
-        if process.poll() is None:
-            process.kill()
-            process.wait()
-    log.seek(0)
-    output = log.read().decode(errors="replace")
-    assert code == 0, f"exit code {code} after a close request; it printed:\n{output}"
+        return taken, start, inputs
+
+    taken, start, inputs = with_window([program], env, record)
     saved = ET.parse(settings).getroot().find("VALUE[@name='audioSetup']/DEVICESETUP")
     assert saved is not None and saved.get("deviceType") == "JACK", "JACK not kept as the device"
     return taken, start, inputs
