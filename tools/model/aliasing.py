@@ -18,10 +18,13 @@ import soundfile
 from circuit import SAMPLE_RATE
 
 # Off the round numbers so that no folded harmonic lands on a harmonic.
-FREQUENCIES = (1001.0, 1499.0, 2503.0, 3001.0, 4001.0, 5003.0, 6007.0)
-LEVELS_DBFS = (-20.0, -12.0, -6.0)
+FREQUENCIES = (1001.0, 2503.0, 4001.0, 6007.0)
+LEVELS_DBFS = (-20.0, -6.0)
 SETTINGS = ((0.5, 0.0), (0.5, 0.5), (0.5, 1.0), (1.0, 0.0), (1.0, 0.5), (1.0, 1.0))
 HOST_RATES = (44100, 48000)
+# Simulating the whole pedal at four times the rate takes minutes per
+# setting: the band-limited circuit at these only.
+BAND_LIMITED_SETTINGS = ((1.0, 0.5), (1.0, 1.0), (0.5, 0.5))
 SINE_SECONDS = 0.6
 ANALYSED_SECONDS = 16384 / SAMPLE_RATE
 FADE_SECONDS = 0.005
@@ -118,9 +121,10 @@ def table(plain, band_limited, binary=None, template=None, nets=None, log=print,
         if nets:
             out["networks"][key] = networks(*nets, g, t, tones)
         out[CIRCUIT][key] = circuit(plain, g, t, tones)
-        out["circuit band-limited"][key] = circuit(band_limited, g, t, tones)
         out["drive target 44100 Hz"][key] = drive_target(plain, g, t, tones)
-        out["drive target band-limited"][key] = drive_target(band_limited, g, t, tones)
+        if smoke or (g, t) in BAND_LIMITED_SETTINGS:
+            out["circuit band-limited"][key] = circuit(band_limited, g, t, tones)
+            out["drive target band-limited"][key] = drive_target(band_limited, g, t, tones)
         log(f"aliasing measured at Gain {g}, Tone {t}")
     return out
 
@@ -145,7 +149,8 @@ def report_lines(result):
                   "|---|---|" + "---|" * len(columns)]
         for key in result[CIRCUIT]:
             for s in sources:
-                lines.append(f"| {key} | {s} | " + " | ".join(f"{result[s][key][i]:.1f}" for i in columns) + " |")
+                if key in result[s]:
+                    lines.append(f"| {key} | {s} | " + " | ".join(f"{result[s][key][i]:.1f}" for i in columns) + " |")
         lines.append("")
     for s in sources:
         if s.startswith("plug-in") or s == "networks":

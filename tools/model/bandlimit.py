@@ -12,10 +12,6 @@ HIGH_RATE = OVERSAMPLE * SAMPLE_RATE
 PASS_HZ = 20000.0
 STOP_HZ = SAMPLE_RATE / 2  # what lies between this and 24.1 kHz folds above 20 kHz
 ATTENUATION_DB = 120.0
-# The simulator's longest step stays what it is for the plain renders (a
-# quarter of a model-rate sample): 2.3 times faster than a quarter of a fast
-# sample, 0.3 % apart on loud playing at full Gain.
-MAX_STEP = 0.25 / SAMPLE_RATE
 _TAPS, _BETA = kaiserord(ATTENUATION_DB, (STOP_HZ - PASS_HZ) / (HIGH_RATE / 2))
 _FILTER = firwin(_TAPS | 1, 0.5 * (PASS_HZ + STOP_HZ), window=("kaiser", _BETA), fs=HIGH_RATE)
 

@@ -232,7 +232,8 @@ def main():
             export_best(stages.DRIVE, stages.drive_stage(store), store, args, blob_dir, reference_dir)
             export_best(stages.TONE, tone_stage(store, args), store, args, blob_dir, reference_dir)
         elif stage == "evaluate":
-            evaluate.run(store, blob_dir, os.path.join(args.workdir, "evaluation.json"), log)
+            name = "evaluation_band_limited.json" if args.band_limited else "evaluation.json"
+            evaluate.run(store, blob_dir, os.path.join(args.workdir, name), log)
         elif stage == "report":
             if args.band_limited:
                 raise RuntimeError("the report measures against the plain renders and the band-limited ones both")

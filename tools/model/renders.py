@@ -37,9 +37,8 @@ class Sizes:
         self.tones_seconds = 0.5 if smoke else 12.0
         # Simulating at four times the rate costs four times as long: the
         # band-limited renders take a stretch of this length of each training
-        # input per Drive setting, and the loud start of the held-out corpus.
+        # input per Drive setting (the held-out corpus whole).
         self.band_limited_window_seconds = None if smoke else 4.0
-        self.band_limited_val_seconds = None if smoke else 6.0
         self.with_tests = not smoke
         self.crop_seconds = 1.5 if smoke else None
         # Each Drive setting is rendered on its own stretch of the training
@@ -108,7 +107,7 @@ class Renders:
         if not self.band_limited:
             return spice.transient(build, signal, "src", jobs=self.jobs)
         high = spice.transient(build, bandlimit.up(signal), "src", jobs=self.jobs,
-                               rate=bandlimit.HIGH_RATE, max_step=bandlimit.MAX_STEP)
+                               rate=bandlimit.HIGH_RATE)
         return bandlimit.down(high)[: len(signal)].astype(np.float32)
 
     def corpus(self, split):
@@ -143,9 +142,7 @@ class Renders:
     def clip_input(self, split, gain):
         x, _ = self.corpus(split)
         seconds = self.sizes.train_window_seconds if split in WINDOWED_SPLITS else None
-        if self.band_limited and self.sizes.band_limited_window_seconds:
-            if split == "val":
-                return x[: int(self.sizes.band_limited_val_seconds * circuit.SAMPLE_RATE)]
+        if self.band_limited and self.sizes.band_limited_window_seconds and split != "val":
             seconds = self.sizes.band_limited_window_seconds
         if seconds is None:
             return x
@@ -159,8 +156,7 @@ class Renders:
             self.log(f"rendering clipping stage, {split}, gain {gain:.2f}")
             return self.clipping(self.clip_input(split, gain), gain)
 
-        # A render of a longer stretch from the same start serves a shorter one.
-        return _cached(self._render_path(f"clip_{split}_{gain:.2f}"), make)[: len(self.clip_input(split, gain))]
+        return _cached(self._render_path(f"clip_{split}_{gain:.2f}"), make)
 
     def has_clip(self, split, gain):
         return os.path.exists(self._render_path(f"clip_{split}_{gain:.2f}"))

@@ -32,7 +32,7 @@ DRIVE_WINDOW = 2048
 LOW_WEIGHT = 0.3
 # Trained on band-limited targets, the drive network also pays for what it
 # puts between a loud tone's harmonics (losses.spurious): aliasing.
-SPURIOUS_WEIGHT = 1.0
+SPURIOUS_WEIGHT = 10.0
 
 
 class Network:
