@@ -37,7 +37,7 @@ def _run(netlist, workdir, output):
     return np.loadtxt(table)
 
 
-def _transient_chunk(build, signal, input_node, rate, options, max_step):
+def _transient_chunk(build, signal, input_node, rate, options):
     """Simulates one stretch of audio and returns probe values on the sample grid."""
     with tempfile.TemporaryDirectory(prefix="spice") as workdir:
         times = np.arange(len(signal)) / rate
@@ -47,7 +47,7 @@ def _transient_chunk(build, signal, input_node, rate, options, max_step):
         stop = (len(signal) - 1) * step
         netlist += (
             options
-            + f".tran {step:.12g} {stop:.12g} 0 {max_step or step / 4:.12g}\n"
+            + f".tran {step:.12g} {stop:.12g} 0 {step / 4:.12g}\n"
             + ".control\nset wr_singlescale\noption numdgt=10\nrun\n"
             + f"wrdata out.txt {probe}\n.endc\n.end\n"
         )
@@ -59,12 +59,11 @@ def _transient_chunk(build, signal, input_node, rate, options, max_step):
 
 
 def transient(build, signal, input_node, jobs=2, rate=SAMPLE_RATE, progress=None,
-              options=OPTIONS, max_step=None):
+              options=OPTIONS):
     """Output of the circuit for a whole signal sampled at rate.
 
     build(source_text) returns (netlist, probe). Long audio is cut into chunks,
     each preceded by the audio before it so that the circuit state has settled.
-    max_step: the simulator's longest time step (default a quarter sample).
     """
     signal = np.asarray(signal, dtype=np.float64)
     chunk = int(CHUNK_SECONDS * rate)
@@ -74,7 +73,7 @@ def transient(build, signal, input_node, jobs=2, rate=SAMPLE_RATE, progress=None
 
     def one(start):
         piece = padded[start : start + run_in + chunk]
-        out = _transient_chunk(build, piece, input_node, rate, options, max_step)[run_in:]
+        out = _transient_chunk(build, piece, input_node, rate, options)[run_in:]
         if progress:
             progress(start, len(signal))
         return out
