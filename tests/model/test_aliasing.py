@@ -12,10 +12,12 @@ import sys
 import unittest
 
 import numpy as np
+import torch
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "model"))
 
 import aliasing  # noqa: E402
+import losses  # noqa: E402
 from report import RENDER_TEMPLATE  # noqa: E402
 
 RENDER = sys.argv.pop(1) if len(sys.argv) > 1 else None
@@ -47,6 +49,23 @@ class MeasureTest(unittest.TestCase):
                 self.assertLess(got, -120.0)
             else:
                 self.assertAlmostEqual(got, expected, delta=0.1)
+
+
+class SpuriousTermTest(unittest.TestCase):
+    def test_weighs_what_lies_between_the_harmonics_only(self):
+        rate, steps, f = 44100, 2048, 4001.0
+        t = np.arange(steps) / rate
+        target = np.sin(2 * np.pi * f * t) + 0.3 * np.sin(2 * np.pi * 3 * f * t)
+        cases = [  # error added to the target, least and most term expected
+            (0.01 * np.sin(2 * np.pi * 88.0 * t), 3e-5, 2e-4),  # a folded harmonic
+            (0.01 * np.sin(2 * np.pi * 3 * f * t), 0.0, 1e-9),  # a harmonic's level
+        ]
+        for error, low, high in cases:
+            prediction = torch.tensor((target + error)[:, None], requires_grad=True)
+            term = losses.spurious(prediction, torch.tensor(target[:, None]))
+            self.assertTrue(low <= float(term) <= high, (low, float(term), high))
+        term.backward()
+        self.assertTrue(torch.isfinite(prediction.grad).all())
 
 
 @unittest.skipUnless(RENDER, "needs the grindle-render binary")
