@@ -155,6 +155,27 @@ def sustained(seed, seconds):
     return np.concatenate(pieces).astype(np.float32)
 
 
+def high_tones(seed, seconds):
+    """Loud steady sines and slow sweeps over the upper half of the guitar's
+    range and its first harmonics: where the clipping stage's harmonics run
+    past the model rate's Nyquist and a network's fold back."""
+    rng = np.random.default_rng(seed)
+    pieces, total = [np.zeros(int(0.1 * SAMPLE_RATE))], 0
+    while total < seconds * SAMPLE_RATE:
+        n = int(rng.uniform(0.2, 0.4) * SAMPLE_RATE)
+        f0, f1 = np.exp(rng.uniform(np.log(700.0), np.log(8000.0), 2))
+        if rng.random() < 0.5:
+            f1 = f0
+        t = np.arange(n) / SAMPLE_RATE
+        phase = 2 * np.pi * np.cumsum(np.geomspace(f0, f1, n)) / SAMPLE_RATE
+        fade = np.minimum(1.0, np.minimum(t, t[-1] - t) / 0.005)
+        level = float(np.exp(rng.uniform(np.log(0.1), np.log(1.3))))
+        pieces += [level * np.sin(phase + rng.uniform(0, 2 * np.pi)) * fade,
+                   np.zeros(int(rng.uniform(0.0, 0.03) * SAMPLE_RATE))]
+        total += len(pieces[-2]) + len(pieces[-1])
+    return np.concatenate(pieces).astype(np.float32)
+
+
 def broadband(seed, seconds, levels=(0.1, 1.5)):
     """Sweeps over random stretches of the band, clipped to any degree, and
     white noise, at peak levels drawn between levels (volts; by default from

@@ -13,6 +13,9 @@ BAND = (2000.0, 8000.0)
 BAND_WEIGHT = 1.0
 LOW_CUTOFF = 150.0
 LOW_FLOOR = 0.01
+# Below this share of an excerpt's strongest frequency the band-limited
+# target holds nothing: what the network puts there is aliasing.
+SPURIOUS_FLOOR = 1e-6
 _BAND_FILTER = torch.tensor(firwin(63, BAND, pass_zero=False, fs=SAMPLE_RATE),
                             dtype=torch.float32)[None, None, :]
 
@@ -77,6 +80,19 @@ def _low_energies(prediction, target):
     e = torch.fft.rfft((prediction - target) * window, dim=0).abs() ** 2
     t = torch.fft.rfft(target * window, dim=0).abs() ** 2
     return e[:low].sum(0), t[:low].sum(0) + LOW_FLOOR * t.sum(0)
+
+
+def spurious(prediction, target):
+    """Torch tensors (T, B): the error at the frequencies where each
+    excerpt's target is SPURIOUS_FLOOR below its peak (between the harmonics
+    of a steady tone, and above 20 kHz for a band-limited target), over the
+    batch's target energy; Hann window, not pre-emphasised, so that what
+    folds down to the bass counts in full."""
+    window = torch.hann_window(prediction.shape[0], periodic=False, dtype=prediction.dtype)[:, None]
+    t = torch.fft.rfft(target * window, dim=0).abs() ** 2
+    quiet = t < SPURIOUS_FLOOR * t.max(0, keepdim=True).values
+    e = torch.fft.rfft((prediction - target) * window, dim=0).abs() ** 2
+    return (e * quiet).sum() / (t.sum() + 1e-12)
 
 
 def _band(y):

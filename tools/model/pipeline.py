@@ -20,6 +20,7 @@ sys.path.insert(0, HERE)
 
 import numpy as np  # noqa: E402
 
+import aliasing  # noqa: E402
 import blob  # noqa: E402
 import evaluate  # noqa: E402
 import plugin_checks  # noqa: E402
@@ -29,6 +30,7 @@ import report  # noqa: E402
 import stages  # noqa: E402
 import tone_filter  # noqa: E402
 from drive_blob_clip import DriveBlobClip  # noqa: E402
+from loaded import Loaded  # noqa: E402
 from networks import StageNetwork  # noqa: E402
 from trainer import Trainer  # noqa: E402
 
@@ -80,6 +82,10 @@ def parse():
     parser.add_argument("--tone-input", choices=["circuit", "drive-blob"], default="circuit",
                         help="what the tone network learns from: the clipping stage's renders, "
                              "or the shipped drive network's output (needs no renders)")
+    parser.add_argument("--band-limited", action="store_true",
+                        help="the clipping stage's renders simulated at four times the model "
+                             "rate and band-limited back to it (kept apart from the plain ones)")
+    parser.add_argument("--jobs", type=int, default=2, help="ngspice processes at a time")
     parser.add_argument("--grindle-render", default=None,
                         help="path of the grindle-render binary for the whole-chain report")
     parser.add_argument("--render-template", default=report.RENDER_TEMPLATE,
@@ -117,10 +123,10 @@ def train_both(args):
     """Each trainer is single-threaded: on two cores both networks train at once."""
     command = [sys.executable, os.path.abspath(__file__), "--workdir", args.workdir]
     command += ["--tone-input", args.tone_input]
-    for flag in ("smoke", "from_blobs"):
+    for flag in ("smoke", "from_blobs", "band_limited"):
         if getattr(args, flag):
             command.append("--" + flag.replace("_", "-"))
-    for option in ("minutes", "batch"):
+    for option in ("minutes", "batch", "jobs"):
         if getattr(args, option) is not None:
             command += [f"--{option}", str(getattr(args, option))]
     if args.learning_rates:
@@ -172,7 +178,7 @@ def export_best(network, stage, store, args, blob_dir, reference_dir):
     stages.Exporter(network, store, blob_dir, reference_dir, log)(trainer.net, per)
 
 
-def write_report(args, store):
+def write_report(args, store, blob_dir):
     with open(os.path.join(args.workdir, "evaluation.json")) as f:
         evaluation = json.load(f)
     plugin = checks = None
@@ -180,13 +186,17 @@ def write_report(args, store):
         plugin = report.plugin_chain(args.grindle_render, store, args.render_template, log)
         checks = plugin_checks.measure(args.grindle_render, args.render_template, store,
                                        store.sizes.pedal_grid, log)
+    band_limited = renders.Renders(args.workdir, store.sizes, log, True, args.jobs)
+    nets = (Loaded(stages.DRIVE, blob_dir), Loaded(stages.TONE, blob_dir))
+    alias = aliasing.table(store, band_limited, args.grindle_render, args.render_template, nets,
+                           log, args.smoke)
     if args.smoke:
         report_path = os.path.join(args.workdir, "REPORT.md")
     else:
         report_path = os.path.join(HERE, "REPORT.md")
     report.write(evaluation, report.load_histories(args.workdir), report.load_refits(args.workdir),
                  plugin, os.path.join(os.path.dirname(report_path), "report"), report_path,
-                 args.smoke, checks)
+                 args.smoke, checks, alias)
     log(f"wrote {report_path}")
 
 
@@ -194,7 +204,7 @@ def main():
     args = parse()
     os.makedirs(args.workdir, exist_ok=True)
     sizes = renders.Sizes(args.smoke)
-    store = renders.Renders(args.workdir, sizes, log)
+    store = renders.Renders(args.workdir, sizes, log, args.band_limited, args.jobs)
     if args.smoke:
         blob_dir = reference_dir = os.path.join(args.workdir, "export")
     else:
@@ -213,7 +223,8 @@ def main():
         elif stage == "train":
             train_both(args)
         elif stage == "train-drive":
-            train(stages.DRIVE, stages.drive_stage(store, args.with_renders), store, args,
+            spurious = stages.SPURIOUS_WEIGHT if args.band_limited else 0.0
+            train(stages.DRIVE, stages.drive_stage(store, args.with_renders, spurious), store, args,
                   blob_dir, reference_dir)
         elif stage == "train-tone":
             train(stages.TONE, tone_stage(store, args), store, args, blob_dir, reference_dir)
@@ -221,9 +232,12 @@ def main():
             export_best(stages.DRIVE, stages.drive_stage(store), store, args, blob_dir, reference_dir)
             export_best(stages.TONE, tone_stage(store, args), store, args, blob_dir, reference_dir)
         elif stage == "evaluate":
-            evaluate.run(store, blob_dir, os.path.join(args.workdir, "evaluation.json"), log)
+            name = "evaluation_band_limited.json" if args.band_limited else "evaluation.json"
+            evaluate.run(store, blob_dir, os.path.join(args.workdir, name), log)
         elif stage == "report":
-            write_report(args, store)
+            if args.band_limited:
+                raise RuntimeError("the report measures against the plain renders and the band-limited ones both")
+            write_report(args, store, blob_dir)
     log("done")
 
 

@@ -5,6 +5,7 @@ from functools import partial
 
 import numpy as np
 
+import bandlimit
 import circuit
 import corpus
 import spice
@@ -33,6 +34,11 @@ class Sizes:
         self.loud_train_segments = 1 if smoke else 8
         self.sustained_seconds = 0.5 if smoke else 8.0
         self.broadband_seconds = 0.5 if smoke else 150.0
+        self.tones_seconds = 0.5 if smoke else 12.0
+        # Simulating at four times the rate costs four times as long: the
+        # band-limited renders take a stretch of this length of each training
+        # input per Drive setting (the held-out corpus whole).
+        self.band_limited_window_seconds = None if smoke else 4.0
         self.with_tests = not smoke
         self.crop_seconds = 1.5 if smoke else None
         # Each Drive setting is rendered on its own stretch of the training
@@ -66,18 +72,48 @@ def _coarse_to_fine(grid):
 
 
 class Renders:
-    def __init__(self, workdir, sizes, log=print):
+    """band_limited: every render of the clipping stage is simulated at
+    bandlimit.HIGH_RATE and band-limited back to the model rate, as an ideal
+    recording of the pedal would be; kept apart from the plain renders."""
+
+    def __init__(self, workdir, sizes, log=print, band_limited=False, jobs=2):
         self.dir = os.path.join(workdir, "renders")
         os.makedirs(self.dir, exist_ok=True)
         self.sizes = sizes
         self.log = log
+        self.band_limited, self.jobs = band_limited, jobs
 
     def _path(self, name):
         return os.path.join(self.dir, name + ".npy")
 
+    def _render_path(self, name):
+        return self._path(name + ("_4x" if self.band_limited else ""))
+
+    def clipping(self, signal, gain):
+        """The clipping stage in ngspice for a signal at the model rate."""
+        return self._simulate(partial(circuit.clipping_netlist, gain=gain), signal)
+
+    def whole_pedal(self, name, signal, gain, tone):
+        """signal() through both stages in ngspice, sampled only at the output
+        (as reference.py renders): the tone stage filters the clipping stage's
+        harmonics before anything is sampled."""
+        def make():
+            self.log(f"rendering {name} through the whole pedal, gain {gain:.2f}, tone {tone:.2f}")
+            return self._simulate(partial(circuit.pedal_netlist, gain=gain, tone=tone), signal())
+
+        return _cached(self._render_path(f"{name}_{gain:.2f}_{tone:.2f}"), make)
+
+    def _simulate(self, build, signal):
+        if not self.band_limited:
+            return spice.transient(build, signal, "src", jobs=self.jobs)
+        high = spice.transient(build, bandlimit.up(signal), "src", jobs=self.jobs,
+                               rate=bandlimit.HIGH_RATE)
+        return bandlimit.down(high)[: len(signal)].astype(np.float32)
+
     def corpus(self, split):
-        if split in ("sustained", "quiet"):
+        if split in ("sustained", "quiet", "tones"):
             make = {"sustained": lambda: corpus.sustained(4, self.sizes.sustained_seconds),
+                    "tones": lambda: corpus.high_tones(7, self.sizes.tones_seconds),
                     "quiet": lambda: corpus.broadband(6, self.sizes.broadband_seconds, QUIET_LEVELS)}
             audio = _cached(self._path(f"corpus_{split}"), make[split])
             return audio, np.array([0, len(audio)])
@@ -105,23 +141,25 @@ class Renders:
 
     def clip_input(self, split, gain):
         x, _ = self.corpus(split)
-        if split not in WINDOWED_SPLITS or self.sizes.train_window_seconds is None:
+        seconds = self.sizes.train_window_seconds if split in WINDOWED_SPLITS else None
+        if self.band_limited and self.sizes.band_limited_window_seconds and split != "val":
+            seconds = self.sizes.band_limited_window_seconds
+        if seconds is None:
             return x
         grid = self.sizes.drive_grid
-        length = int(self.sizes.train_window_seconds * circuit.SAMPLE_RATE)
+        length = int(seconds * circuit.SAMPLE_RATE)
         start = (len(x) - length) * grid.index(gain) // (len(grid) - 1)
         return x[start: start + length]
 
     def clip(self, split, gain):
         def make():
             self.log(f"rendering clipping stage, {split}, gain {gain:.2f}")
-            x = self.clip_input(split, gain)
-            return spice.transient(partial(circuit.clipping_netlist, gain=gain), x, "src")
+            return self.clipping(self.clip_input(split, gain), gain)
 
-        return _cached(self._path(f"clip_{split}_{gain:.2f}"), make)
+        return _cached(self._render_path(f"clip_{split}_{gain:.2f}"), make)
 
     def has_clip(self, split, gain):
-        return os.path.exists(self._path(f"clip_{split}_{gain:.2f}"))
+        return os.path.exists(self._render_path(f"clip_{split}_{gain:.2f}"))
 
     def tone_input(self, index, clip=None):
         """Held-out input of the tone stage for the index-th Tone setting: the
@@ -149,9 +187,9 @@ class Renders:
         do not load each other)."""
         def make():
             self.log(f"rendering {what} through the clipping stage, gain {gain:.2f}")
-            return spice.transient(partial(circuit.clipping_netlist, gain=gain), signal(), "src")
+            return self.clipping(signal(), gain)
 
-        clipped = _cached(self._path(f"{name}_{gain:.2f}"), make)
+        clipped = _cached(self._render_path(f"{name}_{gain:.2f}"), make)
         return tone_filter.apply(clipped, tone).astype(np.float32)
 
     def pedal(self, gain, tone):
@@ -177,6 +215,8 @@ class Renders:
             self.clip("sustained", g)
         for g in _coarse_to_fine(grid):
             self.clip("quiet", g)
+        for g in _coarse_to_fine(grid):
+            self.clip("tones", g)
 
     def all_pedal(self, sine_settings):
         for g, t in self.sizes.pedal_grid:

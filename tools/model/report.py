@@ -14,6 +14,7 @@ matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 import numpy as np  # noqa: E402
 
+import aliasing  # noqa: E402
 import losses  # noqa: E402
 import plugin_checks  # noqa: E402
 import tone_filter  # noqa: E402
@@ -137,7 +138,8 @@ def _aligned_esr(y, reference, max_lag=16):
     return min(losses.esr(y[lag: lag + n], reference[:n]) for lag in range(max_lag + 1))
 
 
-def write(evaluation, histories, refits, plugin, report_dir, report_path, smoke, checks=None):
+def write(evaluation, histories, refits, plugin, report_dir, report_path, smoke, checks=None,
+          alias=None):
     os.makedirs(report_dir, exist_ok=True)
     rel = os.path.relpath(report_dir, os.path.dirname(report_path))
     drive, tone, pedal = (_percent(evaluation[k]) for k in ("drive", "tone", "pedal"))
@@ -224,6 +226,8 @@ def write(evaluation, histories, refits, plugin, report_dir, report_path, smoke,
                   "render tool to fill in this section."]
     if checks:
         lines += [""] + plugin_checks.report_lines(checks, report_dir, rel)
+    if alias:
+        lines += [""] + aliasing.report_lines(alias)
     rest = evaluation["rest"]
     lines += [
         "",

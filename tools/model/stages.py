@@ -22,12 +22,17 @@ TRAINING_SPLITS = ("train", "loud", "sustained")
 # sweep and noise fall within the stretches of the top Drive settings only:
 # the clipping stage also learns from quiet broadband signals at every setting.
 DRIVE_SPLITS = TRAINING_SPLITS + ("quiet",)
+# Loud high notes, whose harmonics a network at the model rate folds back.
+DRIVE_SPLITS += ("tones",)
 # The clipping stage's lowest corners take longer than 1024 samples to show:
 # its response below 85 Hz needs gradients through longer windows.
 DRIVE_WINDOW = 2048
 # Below 150 Hz the networks' error on a sweep was 1..9 %, unseen by the
 # pre-emphasised ESR: its own term, unemphasised.
 LOW_WEIGHT = 0.3
+# Trained on band-limited targets, the drive network also pays for what it
+# puts between a loud tone's harmonics (losses.spurious): aliasing.
+SPURIOUS_WEIGHT = 10.0
 
 
 class Network:
@@ -49,7 +54,7 @@ TONE = Network("tone", 16, "ts808_tone_gru16.bin", "tone_reference.f32",
 TONE_OFFSET = (0.0, -4.0)
 
 
-def drive_stage(store, wait_for_renders=False):
+def drive_stage(store, wait_for_renders=False, spurious_weight=0.0):
     """With wait_for_renders, training starts on the first finished render and
     takes in the others as another process finishes them (likewise for tone)."""
     x_val, _ = store.corpus("val")
@@ -64,7 +69,7 @@ def drive_stage(store, wait_for_renders=False):
         time.sleep(10)
     stage = Stage("drive", DRIVE.hidden, DRIVE.input_scale, (0.0, -1.0), available(),
                   [(g, x_val, store.clip("val", g)) for g in grid], window=DRIVE_WINDOW,
-                  odd=DRIVE.odd, low_weight=LOW_WEIGHT)
+                  odd=DRIVE.odd, low_weight=LOW_WEIGHT, spurious_weight=spurious_weight)
     if wait_for_renders:
         stage.refresh = available
     return stage

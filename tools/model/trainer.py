@@ -53,11 +53,13 @@ class Stage:
     input sequences alone and target(x, c) computing the response from rest."""
 
     def __init__(self, name, hidden, input_scale, input_offset, train, val,
-                 loss=losses.training_loss, target=None, window=WINDOW, odd=False, low_weight=0.0):
+                 loss=losses.training_loss, target=None, window=WINDOW, odd=False, low_weight=0.0,
+                 spurious_weight=0.0):
         """low_weight: how much losses.low_band counts, in training and in
-        choosing the network to keep."""
+        choosing the network to keep; spurious_weight: how much
+        losses.spurious counts in training."""
         self.name, self.hidden, self.odd = name, hidden, odd
-        self.low_weight = low_weight
+        self.low_weight, self.spurious_weight = low_weight, spurious_weight
         self.window = window
         self.loss = loss
         self.input_scale, self.input_offset = input_scale, input_offset
@@ -225,6 +227,8 @@ class Trainer:
             loss = self.stage.loss(prediction, target) + EVEN_WEIGHT * losses.even_order(prediction, target)
             if self.stage.low_weight:
                 loss = loss + self.stage.low_weight * losses.low_band(prediction, target)
+            if self.stage.spurious_weight:
+                loss = loss + self.stage.spurious_weight * losses.spurious(prediction, target)
             loss.backward()
             grads = fastgru.backward(self.params, tape, prediction.grad.numpy())
             g, n = self.net.gru, self.net.out
