@@ -15,7 +15,7 @@ import time
 import xml.etree.ElementTree as ET
 
 from PIL import Image
-from Xlib import X, display, protocol
+from Xlib import X, display, error, protocol
 
 TITLE = "The Grindle"
 # A saved state with every knob away from its default; the second start must keep these.
@@ -65,8 +65,11 @@ def find_window(x, timeout):
     deadline = time.monotonic() + timeout
     while time.monotonic() < deadline:
         for child in x.screen().root.query_tree().children:
-            if child.get_attributes().map_state == X.IsViewable and title(x, child) == TITLE:
-                return child
+            try:
+                if child.get_attributes().map_state == X.IsViewable and title(x, child) == TITLE:
+                    return child
+            except error.BadWindow:
+                pass  # closed since the list was taken: Wine makes and drops windows at start-up
         time.sleep(0.2)
     raise AssertionError(f"no window named {TITLE!r} within {timeout} s")
 
