@@ -4,7 +4,7 @@
 
 class TheGrindleAudioProcessor;
 
-// What every face of the editor shares: the parameters it attaches to and its design size.
+// What every face of the editor shares: the parameters it attaches to and its scale.
 class BaseEditorComponent : public juce::Component
 {
 public:
@@ -16,8 +16,6 @@ protected:
     juce::AudioProcessorValueTreeState& valueTreeState;
     TheGrindleAudioProcessor& processorRef;
     float scale;
-    int baseWidth = 0;
-    int baseHeight = 0;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(BaseEditorComponent)

@@ -6,6 +6,11 @@
 // truncated toward zero.
 namespace DesignUnits
 {
+// The editor's size, which the pedal face fills, and the height of the top bar across it.
+inline constexpr float editorWidth = 110.0f;
+inline constexpr float editorHeight = 120.0f;
+inline constexpr float topBarHeight = 11.0f;
+
 inline int toPixels(float units, float scale)
 {
     return (int)(units * scale);

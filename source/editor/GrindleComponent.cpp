@@ -70,10 +70,8 @@ GrindleComponent::GrindleComponent(TheGrindleAudioProcessor& processor,
         bypassAttachment = std::make_unique<juce::ParameterAttachment>(*bypassParam, repaintLed);
     }
 
-    baseWidth = 110;
-    baseHeight = 120;
-    setSize(DesignUnits::toPixels((float)baseWidth, scale),
-            DesignUnits::toPixels((float)baseHeight, scale));
+    setSize(DesignUnits::toPixels(DesignUnits::editorWidth, scale),
+            DesignUnits::toPixels(DesignUnits::editorHeight, scale));
 }
 
 GrindleComponent::~GrindleComponent()

@@ -15,11 +15,12 @@ TheGrindleAudioProcessorEditor::TheGrindleAudioProcessorEditor(
     addAndMakeVisible(*pedalComponent);
     pedalComponent->setTopLeftPosition(0, 0);
 
-    setSize(DesignUnits::toPixels(110.0f, scale), DesignUnits::toPixels(120.0f, scale));
+    setSize(DesignUnits::toPixels(DesignUnits::editorWidth, scale),
+            DesignUnits::toPixels(DesignUnits::editorHeight, scale));
 
     topMenu = std::make_unique<TopMenuComponent>(valueTreeState, scale);
     addAndMakeVisible(*topMenu);
-    topMenu->setSize(getWidth(), DesignUnits::toPixels(11.0f, scale));
+    topMenu->setSize(getWidth(), DesignUnits::toPixels(DesignUnits::topBarHeight, scale));
     topMenu->setTopLeftPosition(0, 0);
 
     addChildComponent(updateOverlay);
@@ -37,7 +38,7 @@ void TheGrindleAudioProcessorEditor::paint(juce::Graphics& g)
 {
     // Seen only where the pedal face draws nothing.
     g.fillAll(juce::Colour(0xff000000));
-    fillTopBarShade(g, {0.0f, 0.0f, (float)getWidth(), 11.0f * scale});
+    fillTopBarShade(g, {0.0f, 0.0f, (float)getWidth(), DesignUnits::topBarHeight * scale});
 }
 
 void TheGrindleAudioProcessorEditor::resized()
