@@ -21,7 +21,7 @@ test=(
     libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
     # editor tests and screenshots
     xvfb xauth imagemagick
-    # LV2 hosts and readers (lilv's tools, serd's Turtle reader, LV2's specification, a headless
+    # LV2 hosts and readers (lilv's tools, serd's Turtle reader, LV2's core vocabulary, a headless
     # DAW), closing a window as a desktop does, checking the package and comparing renders
     lilv-utils serdi lv2-dev ardour python3-xlib python3-pil lintian desktop-file-utils
     sox python3-numpy python3-soundfile

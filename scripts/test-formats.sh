@@ -53,9 +53,9 @@ uri="$(LV2_PATH="$lv2_dir" lv2ls)"
 
 lv2_described() {
     [ "$(wc -l <<<"$uri")" -eq 1 ] || { echo "expected one plug-in, lv2ls found: $uri"; return 1; }
-    # Beside the build's bundle, LV2's core specification only: lilv learns the classes from it.
-    mkdir -p "$work/specification" && ln -sfn /usr/lib/lv2/core.lv2 "$work/specification/"
-    LV2_PATH="$lv2_dir:$work/specification" lv2info "$uri" >"$work/lv2info" || return 1
+    # Beside the build's bundle, LV2's core vocabulary only: lilv learns the classes from it.
+    mkdir -p "$work/lv2-core" && ln -sfn /usr/lib/lv2/core.lv2 "$work/lv2-core/"
+    LV2_PATH="$lv2_dir:$work/lv2-core" lv2info "$uri" >"$work/lv2info" || return 1
     cat "$work/lv2info"
     grep -q '^	Name: *The Grindle$' "$work/lv2info" || { echo "name missing"; return 1; }
     grep -q '^	Class: *Distortion Plugin$' "$work/lv2info" || { echo "not a distortion"; return 1; }
