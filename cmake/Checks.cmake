@@ -46,6 +46,11 @@ function(grindle_check name)
     if("editor" IN_LIST check_LABELS)
         set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK display)
     endif()
+    # xvfb-run -a takes the first display number without a lock file: two starting at once take
+    # the same.
+    if("xvfb-run" IN_LIST check_NEEDS)
+        set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK xvfb-run)
+    endif()
     get_test_property(${name} FIXTURES_SETUP sets_up)
     get_test_property(${name} FIXTURES_CLEANUP cleans_up)
     if(NOT "machine" IN_LIST sets_up AND NOT "machine" IN_LIST cleans_up)

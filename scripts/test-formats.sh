@@ -285,7 +285,8 @@ user_install() {
 }
 
 machine_snapshot() {
-    machine_state >"$found_as"
+    machine_state >"$found_as" # find fails on the paths that are not there
+    [ -s "$found_as" ]
 }
 
 machine_as_found() {
