@@ -14,7 +14,7 @@ import numpy as np
 from scipy.linalg import expm, solve
 from scipy.signal import sosfilt, ss2zpk, zpk2sos
 
-import circuit
+from . import circuit
 
 GROUNDS = {"0", "vb"}  # the bias source is an AC ground
 INPUT, OUTPUT = "clip", "out"
