@@ -12,9 +12,8 @@ import time
 import numpy as np
 import torch
 
-import fastgru
-import losses
-from networks import StageNetwork
+from . import fastgru, losses
+from .networks import StageNetwork
 
 WARM_UP = 1024
 WINDOW = 1024  # samples between updates, unless the stage sets its own
@@ -54,10 +53,12 @@ class Stage:
 
     def __init__(self, name, hidden, input_scale, input_offset, train, val,
                  loss=losses.training_loss, target=None, window=WINDOW, odd=False, low_weight=0.0,
-                 spurious_weight=0.0):
+                 spurious_weight=0.0, refresh=None, initial=None):
         """low_weight: how much losses.low_band counts, in training and in
         choosing the network to keep; spurious_weight: how much
-        losses.spurious counts in training."""
+        losses.spurious counts in training; refresh: returns the train list,
+        longer while renders arrive; initial(log): builds the network to start
+        from, if not a random one."""
         self.name, self.hidden, self.odd = name, hidden, odd
         self.low_weight, self.spurious_weight = low_weight, spurious_weight
         self.window = window
@@ -66,8 +67,7 @@ class Stage:
         self.train = train  # list of (conditioning, x, y), or of x with target
         self.val = val
         self.target = target
-        self.refresh = None  # returns the train list, longer while renders arrive
-        self.initial = None  # builds the network to start from, if not a random one
+        self.refresh, self.initial = refresh, initial
 
     def network(self):
         return StageNetwork(self.hidden, self.input_scale, self.input_offset, self.odd)
