@@ -53,7 +53,8 @@ for entry in GetPluginFactory InitDll ExitDll; do
 done
 
 echo -n "  version resource: "
-scripts/check-version-resource.py "$module" || fail "the DLL's version resource is wrong"
+scripts/check-version-resource.py "$module" "$windows/identity.env" ||
+    fail "the DLL's version resource is wrong"
 
 echo "== Renders under Wine against Linux"
 sox -q resources/demo/riff.flac -b 32 -e floating-point "$work/riff-44100.wav"
@@ -123,7 +124,7 @@ xvfb-run -a -s "-screen 0 800x700x24" bash -c '
     fail "the program did not show the pedal and quit on a close request"
 
 echo "== The installer under Wine, for all users and for the current user only"
-installer="$windows/TheGrindle-1.0.0-win64-setup.exe"
+installer="$windows/$(. "$windows/identity.env" && echo "$GRINDLE_WINDOWS_INSTALLER").exe"
 key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora The Grindle'
 drive_c="$WINEPREFIX/drive_c"
 entries_now() {
