@@ -10,8 +10,8 @@ endforeach()
 install(TARGETS TheGrindle_VST3 LIBRARY
     DESTINATION "lib/vst3/${GRINDLE_PRODUCT_NAME}.vst3/Contents/${JUCE_TARGET_ARCHITECTURE}-linux")
 install(TARGETS TheGrindle_LV2 LIBRARY DESTINATION "lib/lv2/${GRINDLE_PRODUCT_NAME}.lv2")
-install(DIRECTORY "$<TARGET_FILE_DIR:TheGrindle_LV2>/" DESTINATION "lib/lv2/${GRINDLE_PRODUCT_NAME}.lv2"
-    FILES_MATCHING PATTERN "*.ttl")
+install(DIRECTORY "$<TARGET_FILE_DIR:TheGrindle_LV2>/"
+    DESTINATION "lib/lv2/${GRINDLE_PRODUCT_NAME}.lv2" FILES_MATCHING PATTERN "*.ttl")
 install(TARGETS TheGrindle_Standalone RUNTIME DESTINATION bin)
 install(FILES "${grindle_texts}/the-grindle.desktop" DESTINATION share/applications)
 foreach(size 16 32 48 64 128 256)

@@ -5,7 +5,8 @@
 get_target_property(grindle_program_output TheGrindle_Standalone OUTPUT_NAME)
 set(PROGRAM_NAME "${grindle_program_output}${CMAKE_EXECUTABLE_SUFFIX}")
 
-install(TARGETS TheGrindle_VST3 LIBRARY DESTINATION "${GRINDLE_PRODUCT_NAME}.vst3/Contents/x86_64-win")
+install(TARGETS TheGrindle_VST3
+    LIBRARY DESTINATION "${GRINDLE_PRODUCT_NAME}.vst3/Contents/x86_64-win")
 install(TARGETS TheGrindle_Standalone RUNTIME DESTINATION .)
 # Only the zip holds it: the installer packs the bundle and the program by name.
 # Notepad shows either line ending these days; older tools want CR LF.
