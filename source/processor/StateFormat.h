@@ -5,7 +5,6 @@ namespace StateFormat
 {
 inline constexpr const char* treeType = "TheGrindleVelmora";
 inline constexpr const char* versionAttribute = "plugin_version";
-// Also the version number the update check compares against.
 inline constexpr int pluginVersion = 1;
 // A state holds its root and one element per parameter; a block whose text opens more elements
 // than this is none of ours.
