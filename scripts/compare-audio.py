@@ -1,6 +1,8 @@
 #!/usr/bin/python3
-"""Compares two renders sample by sample: same rate, length and channels, and no sample further
-apart than TOLERANCE (0: bit for bit). Prints the largest difference; exits 1 when they differ."""
+"""Compares two renders sample by sample: same rate, length and channels, the first not silent,
+and no sample further apart than the tolerance (0, the default: bit for bit). Prints the largest
+difference; exits 1 when they differ."""
+import argparse
 import sys
 
 import numpy as np
@@ -8,9 +10,13 @@ import soundfile
 
 
 def main():
-    if len(sys.argv) != 4:
-        sys.exit("usage: compare-audio.py A B TOLERANCE")
-    first, second, tolerance = sys.argv[1], sys.argv[2], float(sys.argv[3])
+    parser = argparse.ArgumentParser(description=__doc__)
+    parser.add_argument("first")
+    parser.add_argument("second")
+    parser.add_argument("--tolerance", type=float, default=0.0,
+                        help="largest difference allowed between two samples; 0: bit for bit")
+    options = parser.parse_args()
+    first, second = options.first, options.second
     a, rate_a = soundfile.read(first, dtype="float32", always_2d=True)
     b, rate_b = soundfile.read(second, dtype="float32", always_2d=True)
     if rate_a != rate_b or a.shape != b.shape:
@@ -24,7 +30,7 @@ def main():
     identical = np.array_equal(a.view(np.uint32), b.view(np.uint32))
     print(f"{len(a)} frames, largest difference {largest:.3g}, "
           f"{'bit-identical' if identical else f'{np.count_nonzero(difference)} samples differ'}")
-    return 0 if (identical if tolerance == 0 else largest <= tolerance) else 1
+    return 0 if (identical if options.tolerance == 0 else largest <= options.tolerance) else 1
 
 
 if __name__ == "__main__":

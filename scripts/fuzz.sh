@@ -1,19 +1,16 @@
 #!/usr/bin/env bash
-# Builds the saved-state fuzzer (clang, libFuzzer, AddressSanitizer, UBSan) into build-fuzz and
-# runs it for a bounded time, starting from real saved states. The corpus it grows is kept in
-# fuzz-corpus-run for the next run. Argument: seconds to fuzz (default 60).
+# Runs the saved-state fuzzer that scripts/build-fuzz.sh built into build-fuzz for a bounded time,
+# starting from real saved states. The corpus it grows is kept in fuzz-corpus-run for the next
+# run. Argument: seconds to fuzz (default 60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds="${1:-60}"
 dir=build-fuzz
-export CCACHE_BASEDIR="$PWD"
-# The sanitizer build carries line tables; without this ccache would key them on the folder and
-# share nothing between clones.
-export CCACHE_NOHASHDIR=1
-cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRINDLE_FUZZ=ON \
-    -DGRINDLE_BUILD_TESTS=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-cmake --build "$dir" --parallel "$(nproc)" --target grindle_state_fuzzer grindle_state_seeds
+if [ ! -x "$dir/tests/fuzz/grindle_state_fuzzer" ]; then
+    echo "fuzz: no fuzzer in $dir (scripts/build-fuzz.sh builds it)" >&2
+    exit 1
+fi
 
 seeds="$dir/seeds"
 corpus=fuzz-corpus-run

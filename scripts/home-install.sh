@@ -48,3 +48,18 @@ remove_from_home() { # PART
         fi
     done < <(home_paths "$1")
 }
+
+# Says so when the home holds an install: hosts and desktops would find the package's copy and
+# the home's side by side.
+note_home_install() {
+    local part path
+    for part in "${parts[@]}"; do
+        while read -r path; do
+            if [ -e "$path" ]; then
+                echo "Note: $home holds The Grindle installed by scripts/main.sh ($path). Remove" \
+                    "it with scripts/uninstall-for-user.sh before installing the package."
+                return 0
+            fi
+        done < <(home_paths "$part")
+    done
+}

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Checks the LV2 plug-in, the standalone program and the Debian package with hosts and tools
-# that the project did not write. Takes the folder that scripts/build.sh built with the tests.
+# that the project did not write. Takes the folder that scripts/build-deb.sh built with the tests
+# and the name of one check (a function below); CTest runs each as a test of its own
+# (tests/formats/CMakeLists.txt). Exits 77 when what the check needs was not built.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 
 build="$(realpath "$1")"
+check="$2"
 artefacts="$build/TheGrindle_artefacts/Release"
 lv2_dir="$artefacts/LV2"
 vst3="$artefacts/VST3/The Grindle.vst3"
@@ -14,14 +17,15 @@ trap 'rm -rf "$work"' EXIT
 deb="$build/the-grindle_$(. "$build/identity.env" && echo "$PROJECT_VERSION")_amd64.deb"
 
 # The machine as the checks found it: the Debian package's state, the user's plug-in folders and
-# the program's files in ~/.local (through sudo, in the home of the user who ran sudo).
+# the program's files in ~/.local (through sudo, in the home of the user who ran sudo). Noted
+# before the first check, compared after the last.
 mapfile -t watched < <(. scripts/home-install.sh && printf '%s\n' "$vst3" "$home/.lv2" &&
     home_paths program)
 machine_state() {
     dpkg-query -W -f='${db:Status-Status} ${Version}\n' the-grindle 2>/dev/null || echo absent
     find "${watched[@]}" -printf '%p %s %T@\n' 2>/dev/null | sort | md5sum
 }
-found_as="$(machine_state)"
+found_as="$build/machine-as-found"
 
 # A home of its own: nothing the user installed is loaded instead of the built plug-ins. JUCE's
 # LV2 hosting reads ~/.lv2 first, whatever LV2_PATH says, and keeps the first bundle it finds
@@ -31,23 +35,6 @@ export HOME="$work/home"
 mkdir -p "$HOME/.lv2"
 ln -s "$lv2_dir/The Grindle.lv2" "$HOME/.lv2/"
 unset VST3_DIR SUDO_USER
-passed=0
-failed=0
-
-check() { # NAME COMMAND...: runs one check, its output kept for when it fails
-    local name="$1"
-    shift
-    local started=$SECONDS
-    if "$@" >"$work/log" 2>&1; then
-        passed=$((passed + 1))
-        echo "PASS $name ($((SECONDS - started)) s)"
-        grep -h '^report:' "$work/log" | sed 's/^report:/    /'
-    else
-        failed=$((failed + 1))
-        echo "FAIL $name"
-        sed 's/^/    /' "$work/log"
-    fi
-}
 
 uri="$(LV2_PATH="$lv2_dir" lv2ls)"
 
@@ -92,9 +79,9 @@ lv2_renders_like_vst3() {
                     remix 1 1 delay 0 0.013 trim 0 14 || return 1
             fi
             render_both "$input" || return 1
-            cmp "$work/vst3.wav" "$work/lv2.wav" || return 1
+            scripts/compare-audio.py "$work/vst3.wav" "$work/lv2.wav" || return 1
             render_both "$input" "${settings[@]}" || return 1
-            cmp "$work/vst3.wav" "$work/lv2.wav" || return 1
+            scripts/compare-audio.py "$work/vst3.wav" "$work/lv2.wav" || return 1
             echo "report: $rate Hz, $channels channel(s): identical at the defaults and with the knobs moved"
         done
     done
@@ -133,6 +120,14 @@ standalone_plays_on_jack() {
         "$artefacts/Standalone/the-grindle"
 }
 
+# The package that scripts/build-deb.sh packed from this build.
+package_built() {
+    [ -f "$deb" ] || { echo "SKIP: no $deb (scripts/build-deb.sh $build builds it)"; exit 77; }
+    local newer
+    newer="$(find "$artefacts/VST3" "$artefacts/LV2" "$artefacts/Standalone" -type f -newer "$deb")"
+    [ -z "$newer" ] || { echo "$deb is older than the build: $newer"; return 1; }
+}
+
 # An empty dpkg database of its own, for dpkg --root and for DPKG_ROOT.
 new_dpkg_root() { # FOLDER
     mkdir -p "$1/var/lib/dpkg/info" "$1/var/lib/dpkg/updates" && touch "$1/var/lib/dpkg/status"
@@ -147,15 +142,14 @@ dpkg_in() { # ROOT dpkg-ARGUMENTS...
         { cat "$work/dpkg"; return 1; }
 }
 
-# Built while the home holds an install, the package says so; then it is installed, found by
+# Packed while the home holds an install, the package says so; then it is installed, found by
 # lilv and the module test, and removed, all inside a root of its own.
 package_installs_and_removes() {
     local root="$work/package-root" user="$work/package-home"
+    package_built || return 1
     new_dpkg_root "$root" && mkdir -p "$user" || return 1
     HOME="$user" DPKG_ROOT="$root" scripts/install-for-user.sh "$build" >/dev/null || return 1
-    rm -f "$deb"
-    HOME="$user" scripts/build-deb.sh "$build" >"$work/cpack" 2>&1 ||
-        { cat "$work/cpack"; return 1; }
+    (export HOME="$user" && . scripts/home-install.sh && note_home_install) >"$work/cpack" 2>&1
     grep -q "^Note: $user holds The Grindle .*scripts/uninstall-for-user.sh" "$work/cpack" ||
         { cat "$work/cpack"; echo "no word of the home install"; return 1; }
     dpkg-deb -I "$deb" control
@@ -210,7 +204,7 @@ package_installs_and_removes() {
     fi
     echo "report: $(wc -l <"$work/contents") entries, Depends: $depends"
     echo "report: lintian: $(grep -c . "$work/lintian") lines, no errors"
-    echo "report: built beside a home install: says to remove it first"
+    echo "report: packed beside a home install: says to remove it first"
     echo "report: installed in a root of its own: lv2ls found <$found>, module test passed;" \
         "removed: nothing left"
 }
@@ -219,6 +213,7 @@ package_installs_and_removes() {
 # what the package provides, and lilv then finds the plug-in once, with no duplicate.
 installs_never_fight() {
     local root="$work/fight-root" user="$work/fight-home"
+    package_built || return 1
     new_dpkg_root "$root" && mkdir -p "$user" || return 1
     HOME="$user" DPKG_ROOT="$root" scripts/install-for-user.sh "$build" >/dev/null || return 1
     dpkg_in "$root" -i "$deb" || return 1
@@ -289,28 +284,17 @@ user_install() {
     echo "report: through sudo: into the invoking user's home, every file theirs"
 }
 
+machine_snapshot() {
+    machine_state >"$found_as" # find fails on the paths that are not there
+    [ -s "$found_as" ]
+}
+
 machine_as_found() {
-    [ "$(machine_state)" = "$found_as" ] ||
+    [ "$(machine_state)" = "$(cat "$found_as")" ] ||
         { echo "the package's state or the user's plug-in folders changed"; return 1; }
     echo "report: the-grindle's package state, the user's ~/.vst3 and ~/.lv2 and the program's" \
         "files in ~/.local as found"
 }
 
-check "user install (scripts/main.sh)" user_install
-check "LV2 described by lv2ls and lv2info" lv2_described
-check "LV2 renders like the VST3" lv2_renders_like_vst3
-if command -v ardour7-lua >/dev/null; then
-    check "Ardour runs the LV2 on a track" ardour_passes_audio
-    check "LV2 hosts read the parameters (jalv, Ardour)" lv2_hosts_read_parameters
-else
-    echo "SKIP Ardour runs the LV2 on a track: ardour7-lua is not installed (Debian package ardour)"
-    echo "SKIP LV2 hosts read the parameters: ardour7-lua is not installed"
-fi
-check "standalone starts, shows the pedal, quits" standalone_runs
-check "standalone on JACK: one guitar in, both speakers out" standalone_plays_on_jack
-check "Debian package builds, installs and removes" package_installs_and_removes
-check "home install and package never fight" installs_never_fight
-check "machine left as found" machine_as_found
-
-echo "formats: $passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+[ "$(type -t "$check")" = function ] || { echo "test-formats: no check $check"; exit 2; }
+"$check"

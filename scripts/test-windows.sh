@@ -1,15 +1,19 @@
 #!/usr/bin/env bash
-# Builds the 64-bit Windows bundle, program, renderer and installer into WINDOWS_DIR and checks
-# them under Wine against the Linux build in LINUX_DIR: what the DLL imports and exports, renders
-# bit for bit equal to the Linux ones, the editor and the program on screen, and the installer's
-# install and uninstall for all users and for the current user.
+# Checks the 64-bit Windows bundle, program, renderer and installer that scripts/build-windows.sh
+# built into WINDOWS_DIR under Wine against the Linux build in LINUX_DIR, one check a run:
+#   test-windows.sh WINDOWS_DIR LINUX_DIR CHECK [ROUTE]
+# CHECK is prefix (Wine's prefix, which the others need), dll (what the DLL imports and exports),
+# renders (bit for bit equal to the Linux ones), editor or program (on screen), or installer with
+# ROUTE AllUsers or CurrentUser (install and uninstall). CTest runs each as a test of its own
+# (tests/formats/CMakeLists.txt). Exits 77 when WINDOWS_DIR holds no build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 windows="$(realpath -m "$1")"
 linux="$(realpath "$2")"
-scripts/build-windows.sh "$windows"
 . "$windows/identity.env"
+check="$3"
+shift 3
 
 module="$windows/The Grindle.vst3/Contents/x86_64-win/The Grindle.vst3"
 render_exe="$windows/TheGrindle_artefacts/Release/grindle-render.exe"
@@ -17,7 +21,11 @@ editor_exe="$windows/tools/screenshot/grindle-editor.exe"
 program_exe="$windows/TheGrindle.exe"
 linux_render="$linux/TheGrindle_artefacts/Release/grindle-render"
 linux_bundle="$linux/TheGrindle_artefacts/Release/VST3/The Grindle.vst3"
-work="$windows/checks"
+if [ ! -f "$program_exe" ]; then
+    echo "SKIP: no Windows build in $windows (scripts/build-windows.sh $windows builds it)"
+    exit 77
+fi
+work="$windows/checks/$check${1:+-$1}"
 rm -rf "$work"
 mkdir -p "$work"
 
@@ -27,8 +35,6 @@ export WINEPREFIX="$windows/wine" WINEDEBUG=-all WINEARCH=win64
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 wine=/usr/lib/wine/wine64
 unset DISPLAY
-# Wine's first start builds the prefix, which takes a while; later runs reuse it.
-"$wine" wineboot --init
 system32="$WINEPREFIX/drive_c/windows/system32"
 trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
 
@@ -37,94 +43,121 @@ fail() {
     exit 1
 }
 
-echo "== The DLL's imports and exports"
-dump="$(x86_64-w64-mingw32-objdump -p "$module")"
-imports="$(sed -n 's/^\tDLL Name: //p' <<<"$dump" | sort -fu)"
-echo "$imports" | sed 's/^/  imports /'
-while read -r dll; do
-    [ -n "$(find "$system32" -maxdepth 1 -iname "$dll" -print -quit)" ] ||
-        fail "the DLL imports $dll, which is no Windows system DLL"
-done <<<"$imports"
-if grep -qiE '^(libstdc|libgcc|libwinpthread)' <<<"$imports"; then
-    fail "the DLL needs a MinGW runtime DLL"
-fi
-for entry in GetPluginFactory InitDll ExitDll; do
-    grep -qE "\] $entry\$" <<<"$dump" || fail "the DLL does not export $entry"
-    echo "  exports $entry"
-done
+# Wine's first start builds the prefix, which takes a while; later starts reuse it.
+prefix() {
+    "$wine" wineboot --init
+}
 
-echo -n "  version resource: "
-scripts/check-version-resource.py "$module" "$windows/identity.env" ||
-    fail "the DLL's version resource is wrong"
+dll() {
+    echo "== The DLL's imports and exports"
+    local dump imports dll entry
+    dump="$(x86_64-w64-mingw32-objdump -p "$module")"
+    imports="$(sed -n 's/^\tDLL Name: //p' <<<"$dump" | sort -fu)"
+    echo "$imports" | sed 's/^/  imports /'
+    while read -r dll; do
+        [ -n "$(find "$system32" -maxdepth 1 -iname "$dll" -print -quit)" ] ||
+            fail "the DLL imports $dll, which is no Windows system DLL"
+    done <<<"$imports"
+    if grep -qiE '^(libstdc|libgcc|libwinpthread)' <<<"$imports"; then
+        fail "the DLL needs a MinGW runtime DLL"
+    fi
+    for entry in GetPluginFactory InitDll ExitDll; do
+        grep -qE "\] $entry\$" <<<"$dump" || fail "the DLL does not export $entry"
+        echo "  exports $entry"
+    done
 
-echo "== Renders under Wine against Linux"
-sox -q resources/demo/riff.flac -b 32 -e floating-point "$work/riff-44100.wav"
-for rate in 48000 96000; do
-    sox -q resources/demo/riff.flac -b 32 -e floating-point "$work/riff-$rate.wav" rate -v "$rate"
-done
+    echo -n "  version resource: "
+    scripts/check-version-resource.py "$module" "$windows/identity.env" ||
+        fail "the DLL's version resource is wrong"
+}
+
 knobs=(--set p0=0.8 --set p1=0.3 --set p2=0.65)
 around=(--set pregain=4.5 --set postgain=-3.7 --set drywet=63)
-for rate in 44100 48000 96000; do
-    for setting in knobs around; do
-        if [ "$setting" = knobs ]; then
-            settings=("${knobs[@]}") tolerance=0
-        else
-            settings=("${knobs[@]}" "${around[@]}") tolerance=1e-6
-        fi
-        name="$setting-$rate"
-        "$linux_render" --plugin "$linux_bundle" --bits 32 "${settings[@]}" \
-            "$work/riff-$rate.wav" "$work/linux-$name.wav"
-        "$wine" "$render_exe" --plugin "$windows/The Grindle.vst3" --bits 32 "${settings[@]}" \
-            "$work/riff-$rate.wav" "$work/windows-$name.wav"
-        echo -n "  $name Hz: "
-        scripts/compare-audio.py "$work/linux-$name.wav" "$work/windows-$name.wav" "$tolerance" ||
-            fail "the Windows render $name differs from the Linux one"
+
+riff_at() { # RATE: the demo riff as 32-bit floats at that rate, riff-RATE.wav
+    if [ "$1" -eq 44100 ]; then
+        sox -q resources/demo/riff.flac -b 32 -e floating-point "$work/riff-$1.wav"
+    else
+        sox -q resources/demo/riff.flac -b 32 -e floating-point "$work/riff-$1.wav" rate -v "$1"
+    fi
+}
+
+linux_renders() { # NAME RATE SETTING...: riff-RATE.wav through the Linux build, linux-NAME.wav
+    local name="$1" rate="$2"
+    shift 2
+    "$linux_render" --plugin "$linux_bundle" --bits 32 "$@" \
+        "$work/riff-$rate.wav" "$work/linux-$name.wav"
+}
+
+renders() {
+    echo "== Renders under Wine against Linux"
+    local rate setting settings tolerance name
+    for rate in 44100 48000 96000; do
+        riff_at "$rate"
+        for setting in knobs around; do
+            if [ "$setting" = knobs ]; then
+                settings=("${knobs[@]}") tolerance=0
+            else
+                settings=("${knobs[@]}" "${around[@]}") tolerance=1e-6
+            fi
+            name="$setting-$rate"
+            linux_renders "$name" "$rate" "${settings[@]}"
+            "$wine" "$render_exe" --plugin "$windows/The Grindle.vst3" --bits 32 "${settings[@]}" \
+                "$work/riff-$rate.wav" "$work/windows-$name.wav"
+            echo -n "  $name Hz: "
+            scripts/compare-audio.py --tolerance "$tolerance" \
+                "$work/linux-$name.wav" "$work/windows-$name.wav" ||
+                fail "the Windows render $name differs from the Linux one"
+        done
     done
-done
+}
 
-echo "== The editor under Wine and Xvfb"
-# Wine's desktop process must start on the display: let the headless one end first.
-/usr/lib/wine/wineserver -w
-editor_log="$work/editor.log"
-xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
-    "$1" "$2" "$3" 8 >"$4" 2>&1 &
-    editor=$!
-    for _ in $(seq 120); do grep -q "open" "$4" && break; sleep 0.5; done
-    sleep 4
-    import -window root -crop 330x360+0+0 +repage "$5"
-    wait "$editor"
-    status=$?
-    # The desktop process of Wine ends before the display does.
-    /usr/lib/wine/wineserver -k
-    exit $status' \
-    editor "$wine" "$editor_exe" "$windows/The Grindle.vst3" "$editor_log" "$work/editor-windows.png" ||
-    fail "the editor did not open and close: $(cat "$editor_log")"
-sed 's/^/  /' "$editor_log"
-grep -q "open, 330 x 360" "$editor_log" || fail "the editor did not open at 330 x 360"
-grep -q "closed" "$editor_log" || fail "the editor did not close"
-# The same drawing code as the Linux screenshot: only the rasterising of text differs a little
-# (0.05 when last measured).
-/usr/bin/python3 - "$work/editor-windows.png" docs/editor.png <<'EOF' || fail "the editor drew something else"
-import sys
-import numpy as np
-from PIL import Image
-windows, linux = (np.asarray(Image.open(p).convert("RGB"), dtype=np.int16) for p in sys.argv[1:])
-difference = np.abs(windows - linux).mean()
-print(f"  mean difference from docs/editor.png: {difference:.2f} of 255")
-sys.exit(0 if windows.shape == linux.shape and difference < 1 else 1)
-EOF
+editor() {
+    echo "== The editor under Wine and Xvfb"
+    # Wine's desktop process must start on the display: let the headless one end first.
+    /usr/lib/wine/wineserver -w
+    local editor_log="$work/editor.log" shot="$work/editor-windows.png" size difference
+    xvfb-run -a -s "-screen 0 1024x768x24" bash -c '
+        "$1" "$2" "$3" 8 >"$4" 2>&1 &
+        editor=$!
+        for _ in $(seq 120); do grep -q "open" "$4" && break; sleep 0.5; done
+        sleep 4
+        import -window root -crop 330x360+0+0 +repage "$5"
+        wait "$editor"
+        status=$?
+        # The desktop process of Wine ends before the display does.
+        /usr/lib/wine/wineserver -k
+        exit $status' \
+        editor "$wine" "$editor_exe" "$windows/The Grindle.vst3" "$editor_log" "$shot" ||
+        fail "the editor did not open and close: $(cat "$editor_log")"
+    sed 's/^/  /' "$editor_log"
+    grep -q "open, 330 x 360" "$editor_log" || fail "the editor did not open at 330 x 360"
+    grep -q "closed" "$editor_log" || fail "the editor did not close"
+    # The same drawing code as the Linux screenshot: only the rasterising of text differs a little
+    # (0.05 of 255 when last measured). ImageMagick gives the mean difference as a share of 1.
+    size="$(identify -format '%w x %h' docs/editor.png)"
+    [ "$(identify -format '%w x %h' "$shot")" = "$size" ] || fail "the editor is not $size"
+    # compare's status says only whether the two differ at all.
+    difference="$(compare -metric MAE "$shot" docs/editor.png null: 2>&1 |
+        sed -n 's/.*(\(.*\))$/\1/p')" || true
+    awk -v share="$difference" 'BEGIN {
+            printf "  mean difference from docs/editor.png: %.2f of 255\n", share * 255
+            exit !(share != "" && share * 255 < 1) }' ||
+        fail "the editor drew something else"
+}
 
-echo "== The program under Wine and Xvfb"
-/usr/lib/wine/wineserver -w
-xvfb-run -a -s "-screen 0 800x700x24" bash -c '
-    /usr/bin/python3 tests/formats/windows_standalone_check.py "$@"
-    status=$?
-    /usr/lib/wine/wineserver -k
-    exit $status' \
-    program "$wine" "$program_exe" docs/editor.png "$work/standalone-windows.png" | sed 's/^/  /' ||
-    fail "the program did not show the pedal and quit on a close request"
+program() {
+    echo "== The program under Wine and Xvfb"
+    /usr/lib/wine/wineserver -w
+    xvfb-run -a -s "-screen 0 800x700x24" bash -c '
+        /usr/bin/python3 tests/formats/windows_standalone_check.py "$@"
+        status=$?
+        /usr/lib/wine/wineserver -k
+        exit $status' \
+        program "$wine" "$program_exe" docs/editor.png "$work/standalone-windows.png" |
+        sed 's/^/  /' || fail "the program did not show the pedal and quit on a close request"
+}
 
-echo "== The installer under Wine, for all users and for the current user only"
 installer="$windows/$GRINDLE_WINDOWS_INSTALLER.exe"
 key="Software\Microsoft\Windows\CurrentVersion\Uninstall\\$GRINDLE_COMPANY_NAME $GRINDLE_PRODUCT_NAME"
 drive_c="$WINEPREFIX/drive_c"
@@ -152,8 +185,11 @@ route_folders() {
         folder '%APPDATA%\Microsoft\Windows\Start Menu\Programs' ;;
     esac
 }
-profile="$(folder '%USERPROFILE%')"
-for route in AllUsers CurrentUser; do
+installer_route() { # AllUsers | CurrentUser
+    local route="$1" root other profile vst3 program_dir start_menu program_path quiet
+    local installed_bundle uninstaller switches
+    echo "== The installer under Wine, for $route"
+    profile="$(folder '%USERPROFILE%')"
     if [ "$route" = AllUsers ]; then root=HKLM other=HKCU; else root=HKCU other=HKLM; fi
     { read -r vst3; read -r program_dir; read -r start_menu; } < <(route_folders "$route")
     entries_now >"$work/before-$route"
@@ -178,10 +214,12 @@ for route in AllUsers CurrentUser; do
         "$program_dir and $start_menu; $root entry, silent removal: $quiet"
 
     installed_bundle="$("$wine" winepath -w "$drive_c/$vst3/The Grindle.vst3" | tr -d '\r')"
+    riff_at 44100
+    linux_renders knobs-44100 44100 "${knobs[@]}"
     "$wine" "$render_exe" --plugin "$installed_bundle" --bits 32 "${knobs[@]}" \
         "$work/riff-44100.wav" "$work/installed-$route.wav"
     echo -n "  $route: the installed bundle: "
-    scripts/compare-audio.py "$work/linux-knobs-44100.wav" "$work/installed-$route.wav" 0 ||
+    scripts/compare-audio.py "$work/linux-knobs-44100.wav" "$work/installed-$route.wav" ||
         fail "$route: the installed bundle renders differently"
 
     # What Add/Remove Programs runs for a silent removal: the quoted program, then its switches.
@@ -193,4 +231,10 @@ for route in AllUsers CurrentUser; do
     entries_now >"$work/after-$route"
     diff "$work/before-$route" "$work/after-$route" || fail "$route: drive_c differs after removal"
     echo "  $route: removed; drive_c as before"
-done
+}
+
+case "$check" in
+    prefix | dll | renders | editor | program) "$check" ;;
+    installer) installer_route "$1" ;;
+    *) fail "no check $check" ;;
+esac

@@ -1,36 +1,13 @@
-// The per-block path must not allocate: count every allocation the test binary makes.
+// The per-block path allocates nothing.
 
+#include "AllocationCounter.h"
 #include "ChannelResampler.h"
 #include "PedalChain.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <memory>
 #include <vector>
-
-namespace
-{
-std::atomic<long> allocations{0};
-}
-
-void* operator new(std::size_t size)
-{
-    ++allocations;
-    if (void* p = std::malloc(size > 0 ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace grindle
 {
@@ -45,7 +22,7 @@ TEST(AudioPath, ProcessingBlocksAllocatesNothing)
     chain->reset(0.5f, 0.5f, 1.0f);
     std::vector<float> block(1024, 0.25f);
 
-    const long before = allocations.load();
+    const AllocationCounter counter;
     for (int n : {256, 1, 2, 1024, 100}) // the 1024 exceeds the announced maximum
         channel.process(
             block.data(), n,
@@ -55,7 +32,7 @@ TEST(AudioPath, ProcessingBlocksAllocatesNothing)
     // A host stopping playback resets on the audio thread.
     chain->reset(0.6f, 0.4f, 0.8f);
     channel.reset(chain->restingOutput());
-    EXPECT_EQ(allocations.load(), before);
+    EXPECT_EQ(counter.count(), 0);
 }
 
 } // namespace

@@ -1,95 +1,11 @@
-// Counts every heap allocation of the process so that the audio path can be shown to make none.
+// The audio path, from processBlock down, allocates nothing.
 
+#include "AllocationCounter.h"
 #include "ProcessorSignals.h"
 
 #include "processor/TheGrindleAudioProcessor.h"
 
 #include <gtest/gtest.h>
-
-#include <atomic>
-#include <cstdint>
-#include <cstdlib>
-#include <new>
-
-namespace
-{
-std::atomic<long> allocations{0};
-
-void* allocate(std::size_t size)
-{
-    allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-
-// Over-allocates and keeps the block's own address just below the aligned one: portable, unlike
-// aligned_alloc.
-void* allocateAligned(std::size_t size, std::align_val_t alignment)
-{
-    const auto a = static_cast<std::size_t>(alignment);
-    auto* raw = static_cast<char*>(allocate(size + a + sizeof(void*)));
-    const auto address = reinterpret_cast<std::uintptr_t>(raw + sizeof(void*));
-    auto* aligned = reinterpret_cast<void**>((address + a - 1) / a * a);
-    aligned[-1] = raw;
-    return aligned;
-}
-
-void freeAligned(void* p)
-{
-    if (p != nullptr)
-        std::free(static_cast<void**>(p)[-1]);
-}
-} // namespace
-
-void* operator new(std::size_t size)
-{
-    return allocate(size);
-}
-void* operator new[](std::size_t size)
-{
-    return allocate(size);
-}
-void* operator new(std::size_t size, std::align_val_t a)
-{
-    return allocateAligned(size, a);
-}
-void* operator new[](std::size_t size, std::align_val_t a)
-{
-    return allocateAligned(size, a);
-}
-void operator delete(void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept
-{
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept
-{
-    freeAligned(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept
-{
-    freeAligned(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept
-{
-    freeAligned(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept
-{
-    freeAligned(p);
-}
 
 TEST(NoAllocation, ProcessBlockAllocatesNothing)
 {
@@ -109,9 +25,9 @@ TEST(NoAllocation, ProcessBlockAllocatesNothing)
         long during = 0;
         auto process = [&](juce::AudioBuffer<float>& block)
         {
-            const long before = allocations.load();
+            const AllocationCounter counter;
             processor.processBlock(block, midi);
-            during += allocations.load() - before;
+            during += counter.count();
         };
         for (const int length : {512, 100, 1, 2048})
         {
@@ -129,11 +45,11 @@ TEST(NoAllocation, ProcessBlockAllocatesNothing)
         process(buffer);
 
         // The host's bypass, and the reset a host sends when playback stops.
-        const long before = allocations.load();
+        const AllocationCounter counter;
         processor.processBlockBypassed(buffer, midi);
         processor.reset();
         processor.processBlock(buffer, midi);
-        during += allocations.load() - before;
+        during += counter.count();
         EXPECT_EQ(during, 0);
     }
 }

@@ -1,0 +1,62 @@
+# Every check is a CTest test with labels from this list:
+#   unit     the code on its own, in its test program
+#   hosted   the built plug-in loaded as a host loads it
+#   editor   needs a display (scripts/test.sh runs ctest under xvfb-run)
+#   formats  the LV2, the VST3 and the program in hosts and tools the project did not write
+#   package  the Debian package and the install into a user's home
+#   windows  the Windows build under Wine
+#   model    the training code
+#   long     minutes to hours: left out of scripts/test.sh, run with ctest -L long
+set(GRINDLE_CHECK_LABELS unit hosted editor formats package windows model long)
+
+# grindle_check(<name> LABELS <label>... [NEEDS <need>...] COMMAND <command>...
+#               [PROPERTIES <test property> <value>...])
+# NEEDS: what the check needs beyond the build, each a program on PATH, an absolute path or
+# py:<module> of GRINDLE_PYTHON; when one is missing the check is skipped, saying which. Every
+# check runs inside the fixture "machine", whose set-up notes the state of the machine before the
+# first check and whose clean-up compares it after the last.
+function(grindle_check name)
+    cmake_parse_arguments(PARSE_ARGV 1 check "" "" "LABELS;NEEDS;COMMAND;PROPERTIES")
+    if(NOT DEFINED check_LABELS OR NOT DEFINED check_COMMAND OR DEFINED check_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "grindle_check(${name}): needs LABELS and COMMAND")
+    endif()
+    foreach(label IN LISTS check_LABELS)
+        if(NOT label IN_LIST GRINDLE_CHECK_LABELS)
+            message(FATAL_ERROR
+                "grindle_check(${name}): no label ${label} (${GRINDLE_CHECK_LABELS})")
+        endif()
+    endforeach()
+
+    if(check_NEEDS)
+        list(POP_FRONT check_COMMAND program)
+        if(TARGET "${program}")
+            set(program "$<TARGET_FILE:${program}>")
+        endif()
+        add_test(NAME ${name} COMMAND "${PROJECT_SOURCE_DIR}/tests/run-check.sh" ${check_NEEDS} --
+                                      "${program}" ${check_COMMAND})
+        set_tests_properties(${name} PROPERTIES
+            ENVIRONMENT_MODIFICATION "GRINDLE_PYTHON=set:${GRINDLE_PYTHON}")
+    else()
+        add_test(NAME ${name} COMMAND ${check_COMMAND})
+    endif()
+    set_tests_properties(${name} PROPERTIES LABELS "${check_LABELS}" SKIP_RETURN_CODE 77
+                                            ${check_PROPERTIES})
+
+    # The checks on the run's one display take turns: a window of one could cover another's.
+    if("editor" IN_LIST check_LABELS)
+        set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK display)
+    endif()
+    # xvfb-run -a takes the first display number without a lock file: two starting at once take
+    # the same.
+    if("xvfb-run" IN_LIST check_NEEDS)
+        set_property(TEST ${name} APPEND PROPERTY RESOURCE_LOCK xvfb-run)
+    endif()
+    get_test_property(${name} FIXTURES_SETUP sets_up)
+    get_test_property(${name} FIXTURES_CLEANUP cleans_up)
+    if(NOT "machine" IN_LIST sets_up AND NOT "machine" IN_LIST cleans_up)
+        set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED machine)
+    endif()
+endfunction()
+
+set(GRINDLE_PYTHON "/usr/bin/python3" CACHE FILEPATH
+    "Python with numpy, scipy, soundfile and torch")
