@@ -178,9 +178,6 @@ TEST_P(PedalChainTest, BlocksOfAnySizeEqualSampleAfterSample)
     EXPECT_EQ(signal[64], 0.0f);
 }
 
-} // namespace
-} // namespace grindle
-
 // Played, then reset at other knobs: the same bits as a chain reset there fresh, in either mode and
 // after switching between them.
 TEST_P(PedalChainTest, ResetAfterPlayingSoundsAsAFreshStart)
@@ -200,3 +197,6 @@ TEST_P(PedalChainTest, ResetAfterPlayingSoundsAsAFreshStart)
         ASSERT_EQ(chain.process(x, 0.7f, 0.3f, 0.9f), fresh.process(x, 0.7f, 0.3f, 0.9f)) << n;
     }
 }
+
+} // namespace
+} // namespace grindle

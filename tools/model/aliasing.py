@@ -115,12 +115,9 @@ def networks(drive, tone_network, gain, tone, tones):
 
 
 def table(plain, band_limited, binary=None, template=None, nets=None, log=print, smoke=False,
-          oversampled_nets=None, all_band_limited=False):
+          all_band_limited=False):
     """{source: {"gain,tone": [dB per sine of plan()]}} over SETTINGS; the
-    plug-in's rows with a render tool (both drive stages when
-    oversampled_nets is given), the networks' with nets = (drive, tone) and
-    oversampled_nets = (run, tone), run taking the audio to the drive
-    stage's output at the model rate."""
+    plug-in's rows with a render tool, the networks' with nets = (drive, tone)."""
     tones = plan(SMOKE_TONES if smoke else None)
     out = {"tones": tones}
     out.update({s: {} for s in SOURCES})
@@ -129,13 +126,8 @@ def table(plain, band_limited, binary=None, template=None, nets=None, log=print,
         if binary:
             for rate, source in zip(HOST_RATES, PLUGIN):
                 out[source][key] = plugin(binary, template, g, t, tones, rate)
-            for rate, source in zip(HOST_RATES, PLUGIN_OVERSAMPLED):
-                if oversampled_nets:
-                    out[source][key] = plugin(binary, oversampled(template), g, t, tones, rate)
         if nets:
             out["networks"][key] = networks(*nets, g, t, tones)
-        if oversampled_nets:
-            out["networks oversampled"][key] = networks(*oversampled_nets, g, t, tones)
         out[CIRCUIT][key] = circuit(plain, g, t, tones)
         out["drive target 44100 Hz"][key] = drive_target(plain, g, t, tones)
         if smoke or all_band_limited or (g, t) in BAND_LIMITED_SETTINGS:

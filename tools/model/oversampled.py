@@ -19,6 +19,7 @@ import argparse
 import json
 import os
 import sys
+import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -49,6 +50,8 @@ DRIVE_X2 = stages.Network("drive_x2", stages.DRIVE.hidden, "ts808_clip0_gru32_x2
 WINDOW_SECONDS = 2.0
 VAL_GAINS = (0.0, 0.5, 1.0)
 LEARNING_RATES = (1e-3, 2e-5)
+# Host rates of the whole-chain figures: the model rate and the first resampled one.
+CHAIN_RATES = (44100, 48000)
 
 
 def log(message):
@@ -146,8 +149,54 @@ def drive_alone(store, blob_dir):
     return out
 
 
-def measure(args, blob_dir):
-    """Every figure of the report for both drive stages, into WORKDIR/oversampled.json."""
+def references(args):
+    """The circuit renders that measure compares with, plain and band-limited;
+    they need no network, so they can be made while training runs."""
+    plain = renders.Renders(args.workdir, renders.Sizes(False), log, jobs=args.jobs)
+    band_limited = store(args.workdir, args.jobs)
+    aliasing.table(plain, band_limited, log=log, all_band_limited=True)
+    for g in renders.PEDAL_GAINS:
+        plain.pedal(g, 0.5)
+        band_limited.pedal(g, 0.5)
+        audio = plugin_checks.test_signal()
+        plain.through_pedal("checks", "the test signals", lambda: audio, g, 0.5)
+
+
+def oversampled_aliasing(binary, template, blob_dir, tone_network, log):
+    """The aliasing table's rows for the oversampled drive stage: the plug-in
+    at both host rates and the networks in Python."""
+    tones = aliasing.plan()
+    nets = (OversampledDrive(blob_dir), tone_network)
+    out = {s: {} for s in aliasing.PLUGIN_OVERSAMPLED + ("networks oversampled",)}
+    for g, t in aliasing.SETTINGS:
+        key = f"{g:.2f},{t:.2f}"
+        for rate, source in zip(aliasing.HOST_RATES, aliasing.PLUGIN_OVERSAMPLED):
+            out[source][key] = aliasing.plugin(binary, aliasing.oversampled(template), g, t, tones, rate)
+        out["networks oversampled"][key] = aliasing.networks(*nets, g, t, tones)
+        log(f"aliasing of the oversampled drive stage measured at Gain {g}, Tone {t}")
+    return out
+
+
+def chain(binary, template, plain, band_limited, rates, log):
+    """Whole-chain ESR of the plug-in on the held-out audio over the 5 x 5
+    grid, each render against the circuit sampled and band-limited:
+    {"rate|gain,tone": {"circuit": .., "band-limited": ..}}."""
+    x = plain.pedal_input()
+    out = {}
+    with tempfile.TemporaryDirectory(prefix="grindle") as tmp:
+        for rate in rates:
+            for g, t in plain.sizes.pedal_grid:
+                y = plugin_checks.render(binary, template, g, t, x, rate, tmp)
+                out[f"{rate}|{g:.2f},{t:.2f}"] = {
+                    "circuit": report._aligned_esr(y, plain.pedal(g, t)),
+                    "band-limited": report._aligned_esr(y, band_limited.pedal(g, t))}
+            log(f"grindle-render at {rate} Hz measured")
+    return out
+
+
+def measure(args, blob_dir, paths):
+    """Every figure of the report for the drive stages in paths ("default",
+    "oversampled"), added to WORKDIR/oversampled.json."""
     plain = renders.Renders(args.workdir, renders.Sizes(False), log, jobs=args.jobs)
     band_limited = store(args.workdir, args.jobs)
     path = os.path.join(args.workdir, "oversampled.json")
@@ -160,23 +209,89 @@ def measure(args, blob_dir):
                 json.dump(result, f, indent=1)
             log(f"measured {name}")
 
-    template, binary = args.render_template, args.grindle_render
-    tone = Loaded(stages.TONE, os.path.join(REPO, "resources"))
-    step("drive alone", lambda: drive_alone(band_limited, blob_dir))
-    step("aliasing", lambda: aliasing.table(
-        plain, band_limited, binary, template, (Loaded(stages.DRIVE, os.path.join(REPO, "resources")), tone),
-        log, oversampled_nets=(OversampledDrive(blob_dir), tone), all_band_limited=True))
-    for name, t in (("default", template), ("oversampled", aliasing.oversampled(template))):
-        step(f"plug-in {name}", lambda: report.plugin_chain(binary, plain, t, log))
-        step(f"plug-in {name} band-limited", lambda: report.plugin_chain(binary, band_limited, t, log))
-        step(f"checks {name}", lambda: plugin_checks.measure(binary, t, plain, plain.sizes.pedal_grid, log))
+    binary = args.grindle_render
+    templates = {"default": args.render_template, "oversampled": aliasing.oversampled(args.render_template)}
+    shipped = os.path.join(REPO, "resources")
+    tone = Loaded(stages.TONE, shipped)
+    if "default" in paths:
+        step("aliasing", lambda: aliasing.table(plain, band_limited, binary, args.render_template,
+                                                (Loaded(stages.DRIVE, shipped), tone), log,
+                                                all_band_limited=True))
+    if "oversampled" in paths:
+        step("drive alone", lambda: drive_alone(band_limited, blob_dir))
+        step("aliasing oversampled", lambda: oversampled_aliasing(binary, args.render_template, blob_dir,
+                                                                  tone, log))
+    for name in paths:
+        step(f"checks {name}", lambda: plugin_checks.measure(binary, templates[name], plain,
+                                                             plain.sizes.pedal_grid, log))
+        step(f"chain {name}", lambda: chain(binary, templates[name], plain, band_limited, CHAIN_RATES, log))
     return result
+
+
+def _span(values, scale=1.0, digits=2):
+    values = [scale * v for v in values]
+    return f"{min(values):.{digits}f}..{max(values):.{digits}f}"
+
+
+def _chain_rows(result, reference):
+    """Whole-chain ESR per host rate, default against oversampled."""
+    rows = []
+    for rate in CHAIN_RATES:
+        cells = []
+        for name in ("default", "oversampled"):
+            cells_here = [(v[reference], k.split("|")[1]) for k, v in result[f"chain {name}"].items()
+                          if k.startswith(f"{rate}|")]
+            cells.append(f"{_span([v for v, _ in cells_here], 100, 3)} (worst at {max(cells_here)[1]})")
+        rows.append(f"| {rate} | " + " | ".join(cells) + " |")
+    return rows
+
+
+def _check_rows(result):
+    """The report's sine, silence and sweep figures, default against oversampled."""
+    def figures(checks):
+        levels = [f"{d:+.0f}" for d in plugin_checks.SINE_DBFS]
+        even = {d: [e["sine"][d]["plugin"]["even"] for e in checks.values()] for d in levels}
+        rise = {d: [e["sine"][d]["plugin"]["low"] - e["sine"][d]["circuit"]["low"] for e in checks.values()]
+                for d in levels}
+        bands = list(zip(*[e["sweep"] for e in checks.values()]))
+        return ([f"strongest even harmonic at {d} dBFS (dB)" for d in levels],
+                [_span(even[d], digits=1) for d in levels],
+                [f"below {plugin_checks.LOW_HZ:.0f} Hz over the circuit at {d} dBFS (dB)" for d in levels],
+                [_span(rise[d], digits=1) for d in levels],
+                [f"sweep {b} (%)" for b in plugin_checks.stretch_bands()],
+                [_span(b, 100) for b in bands],
+                ["largest output after the 0 dBFS sine (V)"],
+                [f"{max(e['rest'] for e in checks.values()):.2e}"])
+    before, after = figures(result["checks default"]), figures(result["checks oversampled"])
+    rows = []
+    for i in range(0, len(before), 2):
+        rows += [f"| {name} | {a} | {b} |" for name, a, b in zip(before[i], before[i + 1], after[i + 1])]
+    return rows
+
+
+def report_lines(result):
+    """The report's section on the oversampled drive stage, from measure's result."""
+    alias = dict(result["aliasing"], **result["aliasing oversampled"])
+    lines = aliasing.report_lines(alias)
+    lines[0] = "## Aliasing on steady sines: default and oversampled drive stage"
+    lines += ["Drive network alone on the held-out corpus, against the clipping stage band-limited",
+              "(ESR %; the oversampled one brought down to the model rate by the engine's filters):", "",
+              "| Gain | shipped drive network | oversampled drive network |", "|---|---|---|"]
+    lines += [f"| {g} | {a:.3f} | {b:.3f} |" for g, (a, b) in result["drive alone"].items()]
+    for reference, title in (("circuit", "circuit sampled at 44100 Hz"), ("band-limited", "circuit band-limited")):
+        lines += ["", f"Whole plug-in on the held-out audio, 5 x 5 Gain x Tone, against the {title}",
+                  "(ESR %, grindle-render, aligned as above):", "",
+                  "| host rate | default | oversampled |", "|---|---|---|"] + _chain_rows(result, reference)
+    lines += ["", "The sines, silence and sweep of the plug-in checks over the 5 x 5 grid (range over the",
+              "grid; the circuit is sampled at 44100 Hz):", "",
+              "| figure | default | oversampled |", "|---|---|---|"] + _check_rows(result)
+    return lines + [""]
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--stage", choices=["render", "train", "export", "measure"], required=True)
+    parser.add_argument("--stage", choices=["render", "train", "export", "references", "measure", "report"], required=True)
     parser.add_argument("--workdir", default=os.path.join(HERE, "work"))
     parser.add_argument("--minutes", type=float, default=90.0)
     parser.add_argument("--batch", type=int, default=64)
@@ -186,6 +301,8 @@ def main():
     parser.add_argument("--render-template", default=report.RENDER_TEMPLATE)
     parser.add_argument("--blobs", default=None, help="where the oversampled drive blob is "
                                                       "(default WORKDIR/export_x2)")
+    parser.add_argument("--paths", nargs="+", choices=["default", "oversampled"],
+                        default=["default", "oversampled"], help="drive stages to measure")
     parser.add_argument("--install", action="store_true",
                         help="export into resources/ and tests/data/model/")
     args = parser.parse_args()
@@ -196,8 +313,13 @@ def main():
     out = os.path.join(args.workdir, "export_x2")
     if args.stage == "render":
         render(s)
+    elif args.stage == "references":
+        references(args)
     elif args.stage == "measure":
-        measure(args, args.blobs or out)
+        measure(args, args.blobs or out, args.paths)
+    elif args.stage == "report":
+        with open(os.path.join(args.workdir, "oversampled.json")) as f:
+            print("\n".join(report_lines(json.load(f))))
     elif args.stage == "train":
         stage = drive_stage(s)
         trainer = Trainer(stage, args.workdir, args.minutes, args.batch, log, Exporter(s, out),
