@@ -52,6 +52,9 @@ VAL_GAINS = (0.0, 0.5, 1.0)
 LEARNING_RATES = (1e-3, 2e-5)
 # Host rates of the whole-chain figures: the model rate and the first resampled one.
 CHAIN_RATES = (44100, 48000)
+# The grid's corners and centre: the whole 5 x 5 grid through the plug-in twice over takes more
+# than this machine's share of an evening.
+MEASURED_SETTINGS = ((0.0, 0.0), (0.0, 1.0), (0.5, 0.5), (1.0, 0.0), (1.0, 1.0))
 
 
 def log(message):
@@ -155,7 +158,7 @@ def references(args):
     plain = renders.Renders(args.workdir, renders.Sizes(False), log, jobs=args.jobs)
     band_limited = store(args.workdir, args.jobs)
     aliasing.table(plain, band_limited, log=log, all_band_limited=True)
-    for g in renders.PEDAL_GAINS:
+    for g in sorted({g for g, _ in MEASURED_SETTINGS}):
         plain.pedal(g, 0.5)
         band_limited.pedal(g, 0.5)
         audio = plugin_checks.test_signal()
@@ -178,14 +181,14 @@ def oversampled_aliasing(binary, template, blob_dir, tone_network, log):
 
 
 def chain(binary, template, plain, band_limited, rates, log):
-    """Whole-chain ESR of the plug-in on the held-out audio over the 5 x 5
-    grid, each render against the circuit sampled and band-limited:
+    """Whole-chain ESR of the plug-in on the held-out audio at
+    MEASURED_SETTINGS, each render against the circuit sampled and band-limited:
     {"rate|gain,tone": {"circuit": .., "band-limited": ..}}."""
     x = plain.pedal_input()
     out = {}
     with tempfile.TemporaryDirectory(prefix="grindle") as tmp:
         for rate in rates:
-            for g, t in plain.sizes.pedal_grid:
+            for g, t in MEASURED_SETTINGS:
                 y = plugin_checks.render(binary, template, g, t, x, rate, tmp)
                 out[f"{rate}|{g:.2f},{t:.2f}"] = {
                     "circuit": report._aligned_esr(y, plain.pedal(g, t)),
@@ -223,7 +226,7 @@ def measure(args, blob_dir, paths):
                                                                   tone, log))
     for name in paths:
         step(f"checks {name}", lambda: plugin_checks.measure(binary, templates[name], plain,
-                                                             plain.sizes.pedal_grid, log))
+                                                             MEASURED_SETTINGS, log))
         step(f"chain {name}", lambda: chain(binary, templates[name], plain, band_limited, CHAIN_RATES, log))
     return result
 
@@ -279,11 +282,11 @@ def report_lines(result):
               "| Gain | shipped drive network | oversampled drive network |", "|---|---|---|"]
     lines += [f"| {g} | {a:.3f} | {b:.3f} |" for g, (a, b) in result["drive alone"].items()]
     for reference, title in (("circuit", "circuit sampled at 44100 Hz"), ("band-limited", "circuit band-limited")):
-        lines += ["", f"Whole plug-in on the held-out audio, 5 x 5 Gain x Tone, against the {title}",
+        lines += ["", f"Whole plug-in on the held-out audio at the grid's corners and centre, against the {title}",
                   "(ESR %, grindle-render, aligned as above):", "",
                   "| host rate | default | oversampled |", "|---|---|---|"] + _chain_rows(result, reference)
-    lines += ["", "The sines, silence and sweep of the plug-in checks over the 5 x 5 grid (range over the",
-              "grid; the circuit is sampled at 44100 Hz):", "",
+    lines += ["", "The sines, silence and sweep of the plug-in checks at the grid's corners and centre",
+              "(range over them; the circuit is sampled at 44100 Hz):", "",
               "| figure | default | oversampled |", "|---|---|---|"] + _check_rows(result)
     return lines + [""]
 
