@@ -66,6 +66,7 @@ void TheGrindleAudioProcessor::prepareToPlay(double sampleRate, int maximumExpec
     // Only rates beyond any host's reach give more latency than the mixer has room for.
     dryWet.setWetLatency(static_cast<float>(std::min(latency, NeuralPedalEngine::maximumLatency)));
     maximumPieceSize = std::max(1, maximumExpectedSamplesPerBlock);
+    preparedRate = sampleRate;
     dryWet.prepare({sampleRate, static_cast<juce::uint32>(maximumPieceSize),
                     static_cast<juce::uint32>(std::max(1, getTotalNumInputChannels()))});
     hostBypass.prepare(latency, grindle::BypassCrossfade::fadeLengthFor(sampleRate));
@@ -214,7 +215,7 @@ void TheGrindleAudioProcessor::setOversampledDrive(bool on)
         return;
     // The latency, the dry delay and the bypass delay all change: prepare again, as a host would.
     suspendProcessing(true);
-    prepareToPlay(getSampleRate(), maximumPieceSize);
+    prepareToPlay(preparedRate, maximumPieceSize);
     suspendProcessing(false);
 }
 

@@ -74,6 +74,8 @@ private:
     std::atomic<bool> oversampledDrive{false};
     // The longest piece the mixer holds; longer host blocks are processed in pieces.
     int maximumPieceSize = 0;
+    // The rate of the last preparation, which a switch of the drive stage prepares at again.
+    double preparedRate = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TheGrindleAudioProcessor)
 };

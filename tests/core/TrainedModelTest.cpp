@@ -222,7 +222,9 @@ TEST(TrainedModel, OversampledDriveFoldsBackLess)
     }
     RecordProperty("plain_db", std::to_string(ratio[0]));
     RecordProperty("oversampled_db", std::to_string(ratio[1]));
-    EXPECT_LT(ratio[1], ratio[0] - 15.0) << ratio[0] << " dB plain, " << ratio[1] << " oversampled";
+    // The shipped networks measured -15.5 dB plain and -35.7 dB oversampled.
+    EXPECT_LT(ratio[0], -14.5);
+    EXPECT_LT(ratio[1], -34.5) << ratio[0] << " dB plain";
 }
 
 } // namespace

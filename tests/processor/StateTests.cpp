@@ -230,15 +230,22 @@ TEST_F(StateTests, OversamplingTravelsWithTheStateAndOldStatesPlayTheDefault)
 {
     processor.prepareToPlay(44100.0, 256);
     EXPECT_EQ(processor.getLatencySamples(), 0);
+    const auto root = [](const juce::MemoryBlock& block)
+    {
+        return juce::AudioProcessor::getXmlFromBinary(block.getData(),
+                                                      static_cast<int>(block.getSize()));
+    };
     juce::MemoryBlock plainState;
     processor.getStateInformation(plainState);
-    EXPECT_FALSE(plainState.toString().contains("oversampling"));
+    ASSERT_NE(root(plainState), nullptr);
+    EXPECT_FALSE(root(plainState)->hasAttribute("oversampling"));
 
     processor.setOversampledDrive(true);
     EXPECT_EQ(processor.getLatencySamples(), 69);
     juce::MemoryBlock oversampledState;
     processor.getStateInformation(oversampledState);
-    EXPECT_TRUE(oversampledState.toString().contains("oversampling=\"1\""));
+    ASSERT_NE(root(oversampledState), nullptr);
+    EXPECT_EQ(root(oversampledState)->getStringAttribute("oversampling"), "1");
 
     TheGrindleAudioProcessor fresh;
     fresh.setStateInformation(oversampledState.getData(),

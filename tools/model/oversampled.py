@@ -199,10 +199,11 @@ def chain(binary, template, plain, band_limited, rates, log):
 
 def measure(args, blob_dir, paths):
     """Every figure of the report for the drive stages in paths ("default",
-    "oversampled"), added to WORKDIR/oversampled.json."""
+    "oversampled"), added to WORKDIR/oversampled.json, or for the oversampled
+    stage alone to WORKDIR/oversampled_x2.json (so that both can run at once)."""
     plain = renders.Renders(args.workdir, renders.Sizes(False), log, jobs=args.jobs)
     band_limited = store(args.workdir, args.jobs)
-    path = os.path.join(args.workdir, "oversampled.json")
+    path = os.path.join(args.workdir, "oversampled.json" if "default" in paths else "oversampled_x2.json")
     result = json.load(open(path)) if os.path.exists(path) else {}
 
     def step(name, make):
@@ -321,8 +322,12 @@ def main():
     elif args.stage == "measure":
         measure(args, args.blobs or out, args.paths)
     elif args.stage == "report":
-        with open(os.path.join(args.workdir, "oversampled.json")) as f:
-            print("\n".join(report_lines(json.load(f))))
+        result = {}
+        for name in ("oversampled.json", "oversampled_x2.json"):
+            if os.path.exists(os.path.join(args.workdir, name)):
+                with open(os.path.join(args.workdir, name)) as f:
+                    result.update(json.load(f))
+        print("\n".join(report_lines(result)))
     elif args.stage == "train":
         stage = drive_stage(s)
         trainer = Trainer(stage, args.workdir, args.minutes, args.batch, log, Exporter(s, out),
