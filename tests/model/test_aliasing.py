@@ -1,6 +1,7 @@
-"""Aliasing of loud high notes through the built plug-in: the inharmonic
-ratio of a few steady sines must not rise above what the shipped networks
-give (plus a small margin), and the measure itself must see what it should.
+"""Aliasing of loud high notes through the built plug-in, with either drive
+stage: the inharmonic ratio of a few steady sines must not rise above what
+the shipped networks give (plus a small margin), and the measure itself must
+see what it should.
 
     test_aliasing.py [GRINDLE_RENDER]
 
@@ -32,10 +33,10 @@ SHIPPED = {
 }
 # The same for the oversampled drive stage (grindle-render --oversample).
 OVERSAMPLED = {
-    (1.0, 0.5): {(2503.0, -6.0): (None, None), (4001.0, -6.0): (None, None),
-                 (4001.0, -20.0): (None, None)},
-    (1.0, 1.0): {(4001.0, -6.0): (None, None)},
-    (0.5, 0.5): {(4001.0, -6.0): (None, None)},
+    (1.0, 0.5): {(2503.0, -6.0): (-39.0, -38.1), (4001.0, -6.0): (-35.8, -32.6),
+                 (4001.0, -20.0): (-48.5, -35.6)},
+    (1.0, 1.0): {(4001.0, -6.0): (-35.9, -33.2)},
+    (0.5, 0.5): {(4001.0, -6.0): (-37.7, -33.5)},
 }
 
 
