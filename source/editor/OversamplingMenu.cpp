@@ -13,6 +13,9 @@ juce::PopupMenu OversamplingMenu::menu() const
 
 void OversamplingMenu::mouseDown(const juce::MouseEvent& event)
 {
+    // Tied to the clicked component, so that the menu goes when the editor does.
     if (event.mods.isPopupMenu())
-        menu().showMenuAsync(juce::PopupMenu::Options().withMousePosition());
+        menu().showMenuAsync(juce::PopupMenu::Options()
+                                 .withTargetComponent(event.eventComponent)
+                                 .withMousePosition());
 }
