@@ -57,6 +57,20 @@ class HalfBandTest(unittest.TestCase):
                   for a in range(0, len(y), 512)]
         np.testing.assert_allclose(np.concatenate(pieces), halfband.down(y), atol=1e-6)
 
+    def test_held_out_pieces_line_up_at_twice_the_rate(self):
+        # The trainer cuts inputs at twice the rate and targets at the model rate into the same
+        # pieces: a network that only passed its input would score zero through the filters.
+        import trainer
+
+        n = 5 * trainer.VAL_STRIDE
+        audio = sum(sine(f, n) for f in (97.0, 1234.5, 7001.0, 15003.0)).astype(np.float32)
+        x, y, _ = trainer._chunked([(0.5, halfband.up(audio), halfband.delayed(audio))], halfband.RATIO)
+        self.assertEqual(x.shape[0], halfband.RATIO * (trainer.VAL_WARM_UP + trainer.VAL_CHUNK))
+        for piece in range(x.shape[1]):
+            passed = halfband.down(x[:, piece, 0])[trainer.VAL_WARM_UP:]
+            np.testing.assert_allclose(passed[halfband.LENGTH:], y[halfband.LENGTH:, piece], atol=1e-4)
+            np.testing.assert_array_equal(x[:, piece, 1], 0.5)
+
 
 if __name__ == "__main__":
     unittest.main()
