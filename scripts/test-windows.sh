@@ -9,6 +9,7 @@ cd "$(dirname "$0")/.."
 windows="$(realpath -m "$1")"
 linux="$(realpath "$2")"
 scripts/build-windows.sh "$windows"
+. "$windows/identity.env"
 
 module="$windows/The Grindle.vst3/Contents/x86_64-win/The Grindle.vst3"
 render_exe="$windows/TheGrindle_artefacts/Release/grindle-render.exe"
@@ -53,7 +54,8 @@ for entry in GetPluginFactory InitDll ExitDll; do
 done
 
 echo -n "  version resource: "
-scripts/check-version-resource.py "$module" || fail "the DLL's version resource is wrong"
+scripts/check-version-resource.py "$module" "$windows/identity.env" ||
+    fail "the DLL's version resource is wrong"
 
 echo "== Renders under Wine against Linux"
 sox -q resources/demo/riff.flac -b 32 -e floating-point "$work/riff-44100.wav"
@@ -123,8 +125,8 @@ xvfb-run -a -s "-screen 0 800x700x24" bash -c '
     fail "the program did not show the pedal and quit on a close request"
 
 echo "== The installer under Wine, for all users and for the current user only"
-installer="$windows/TheGrindle-1.0.0-win64-setup.exe"
-key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora The Grindle'
+installer="$windows/$GRINDLE_WINDOWS_INSTALLER.exe"
+key="Software\Microsoft\Windows\CurrentVersion\Uninstall\\$GRINDLE_COMPANY_NAME $GRINDLE_PRODUCT_NAME"
 drive_c="$WINEPREFIX/drive_c"
 entries_now() {
     # The uninstaller runs from a copy in Temp that Windows deletes at the next start.
@@ -142,11 +144,11 @@ route_folders() {
     case "$1" in
     AllUsers)
         folder '%CommonProgramFiles%\VST3'
-        folder '%ProgramFiles%\Velmora\The Grindle'
+        folder "%ProgramFiles%\\$GRINDLE_COMPANY_NAME\\$GRINDLE_PRODUCT_NAME"
         folder '%ProgramData%\Microsoft\Windows\Start Menu\Programs' ;;
     CurrentUser)
         folder '%LOCALAPPDATA%\Programs\Common\VST3'
-        folder '%LOCALAPPDATA%\Programs\Velmora\The Grindle'
+        folder "%LOCALAPPDATA%\Programs\\$GRINDLE_COMPANY_NAME\\$GRINDLE_PRODUCT_NAME"
         folder '%APPDATA%\Microsoft\Windows\Start Menu\Programs' ;;
     esac
 }

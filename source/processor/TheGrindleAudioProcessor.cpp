@@ -8,6 +8,8 @@
 #include "StateFormat.h"
 #include "editor/TheGrindleAudioProcessorEditor.h"
 
+#include <ProductIdentity.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,7 +29,7 @@ TheGrindleAudioProcessor::~TheGrindleAudioProcessor() = default;
 
 const juce::String TheGrindleAudioProcessor::getName() const
 {
-    return "The Grindle";
+    return ProductIdentity::name;
 }
 
 const juce::String TheGrindleAudioProcessor::getProgramName(int)

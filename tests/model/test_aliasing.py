@@ -8,18 +8,14 @@ see what it should.
 Without the render tool only the measure is checked.
 """
 
-import os
 import sys
 import unittest
 
 import numpy as np
 import torch
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "model"))
-
-import aliasing  # noqa: E402
-import losses  # noqa: E402
-from report import RENDER_TEMPLATE  # noqa: E402
+from tools.model import aliasing, losses
+from tools.model.report import RENDER_TEMPLATE
 
 RENDER = sys.argv.pop(1) if len(sys.argv) > 1 else None
 MARGIN_DB = 1.0

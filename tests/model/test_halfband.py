@@ -10,10 +10,8 @@ import numpy as np
 import torch
 from scipy.signal import freqz
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "model"))
-
-import halfband  # noqa: E402
-from circuit import SAMPLE_RATE  # noqa: E402
+from tools.model import halfband, trainer
+from tools.model.circuit import SAMPLE_RATE
 
 
 def sine(freq, n, rate=SAMPLE_RATE):
@@ -60,8 +58,6 @@ class HalfBandTest(unittest.TestCase):
     def test_held_out_pieces_line_up_at_twice_the_rate(self):
         # The trainer cuts inputs at twice the rate and targets at the model rate into the same
         # pieces: a network that only passed its input would score zero through the filters.
-        import trainer
-
         n = 5 * trainer.VAL_STRIDE
         audio = sum(sine(f, n) for f in (97.0, 1234.5, 7001.0, 15003.0)).astype(np.float32)
         x, y, _ = trainer._chunked([(0.5, halfband.up(audio), halfband.delayed(audio))], halfband.RATIO)

@@ -1,17 +1,13 @@
 """The below-150-Hz term: it sees bass error the pre-emphasised ESR hides,
 ignores treble error, and stays bounded on silent excerpts."""
 
-import os
-import sys
 import unittest
 
 import numpy as np
 import torch
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "model"))
-
-import losses  # noqa: E402
-from circuit import SAMPLE_RATE  # noqa: E402
+from tools.model import losses
+from tools.model.circuit import SAMPLE_RATE
 
 STEPS = 2048
 

@@ -2,20 +2,15 @@
 training step and the output refit; and the frequency-domain start that
 describes such a network's small-signal response."""
 
-import os
-import sys
 import tempfile
 import unittest
 
 import numpy as np
 import torch
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "model"))
-
-import linear_fit  # noqa: E402
-import readout  # noqa: E402
-from networks import StageNetwork  # noqa: E402
-from trainer import Stage, Trainer, WARM_UP  # noqa: E402
+from tools.model import linear_fit, readout
+from tools.model.networks import StageNetwork
+from tools.model.trainer import Stage, Trainer, WARM_UP
 
 HIDDEN = 6
 SCALE, OFFSET = (4.0, 2.0), (0.0, -1.0)

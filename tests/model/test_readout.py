@@ -1,18 +1,13 @@
 """The output-layer refit on a small random network, where the answer is known."""
 
-import os
-import sys
 import unittest
 
 import numpy as np
 import torch
 
-sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "tools", "model"))
-
-import fastgru  # noqa: E402
-import readout  # noqa: E402
-from networks import StageNetwork  # noqa: E402
-from trainer import WARM_UP, resting_states  # noqa: E402
+from tools.model import fastgru, readout
+from tools.model.networks import StageNetwork
+from tools.model.trainer import WARM_UP, resting_states
 
 HIDDEN = 6
 LENGTH = WARM_UP + 512

@@ -15,7 +15,7 @@ import tempfile
 import numpy as np
 import soundfile
 
-from circuit import SAMPLE_RATE
+from .circuit import SAMPLE_RATE
 
 # Off the round numbers so that no folded harmonic lands on a harmonic.
 FREQUENCIES = (1001.0, 2503.0, 4001.0, 6007.0)

@@ -5,7 +5,7 @@ the model rate's Nyquist folds back into the band."""
 import numpy as np
 from scipy.signal import firwin, kaiserord, resample_poly
 
-from circuit import SAMPLE_RATE
+from .circuit import SAMPLE_RATE
 
 OVERSAMPLE = 4
 HIGH_RATE = OVERSAMPLE * SAMPLE_RATE

@@ -11,8 +11,8 @@ import tempfile
 import numpy as np
 import soundfile
 
-import midi
-from circuit import SAMPLE_RATE
+from . import midi
+from .circuit import SAMPLE_RATE
 
 SOUND_FONT = "/usr/share/sounds/sf2/FluidR3_GM.sf2"
 GUITARS = [24, 25, 26, 27, 28, 29]  # nylon, steel, jazz, clean, muted, overdriven

@@ -4,8 +4,8 @@ import os
 
 import numpy as np
 
-from loaded import Loaded
-from stages import DRIVE
+from .loaded import Loaded
+from .stages import DRIVE
 
 
 class DriveBlobClip:

@@ -8,9 +8,9 @@ import json
 
 import numpy as np
 
-import losses
-from loaded import Loaded
-from stages import DRIVE, TONE
+from . import losses
+from .loaded import Loaded
+from .stages import DRIVE, TONE
 
 SINE_SETTINGS = [(0.0, 0.5), (0.5, 0.5), (1.0, 0.5), (1.0, 1.0)]
 REST_SAMPLES = 44100  # the networks settle within a second of silence

@@ -5,8 +5,8 @@ import os
 
 import numpy as np
 
-import blob
-from networks import StageNetwork
+from . import blob
+from .networks import StageNetwork
 
 ROUND_TRIP_TOLERANCE = 1e-5
 INDEPENDENT_TOLERANCE = 1e-4

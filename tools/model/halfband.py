@@ -3,7 +3,7 @@
 its design, the header the engine compiles in, and the same up- and
 down-sampling in NumPy and PyTorch for training.
 
-    /usr/bin/python3 tools/model/halfband.py     # rewrites the header
+    /usr/bin/python3 -m tools.model.halfband     # rewrites the header
 
 A windowed sinc cut at a quarter of the doubled rate: every second tap off
 the centre is zero, and the centre is exactly one half, so upsampling only
@@ -18,7 +18,7 @@ import re
 import numpy as np
 from scipy.signal import kaiser_beta
 
-from circuit import SAMPLE_RATE
+from .circuit import SAMPLE_RATE
 
 RATIO = 2
 HIGH_RATE = RATIO * SAMPLE_RATE

@@ -16,9 +16,9 @@ import numpy as np
 import torch
 from scipy.signal import welch
 
-from circuit import SAMPLE_RATE
-from losses import PRE_EMPHASIS
-from networks import StageNetwork
+from .circuit import SAMPLE_RATE
+from .losses import PRE_EMPHASIS
+from .networks import StageNetwork
 
 FREQUENCIES = np.concatenate([np.geomspace(0.5, 20.0, 20, endpoint=False),
                               np.geomspace(20.0, 20000.0, 160)])

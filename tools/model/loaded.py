@@ -4,9 +4,8 @@ import os
 
 import numpy as np
 
-import blob
-import fastgru
-from networks import StageNetwork
+from . import blob, fastgru
+from .networks import StageNetwork
 
 
 class Loaded:

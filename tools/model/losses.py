@@ -4,7 +4,7 @@ import numpy as np
 import torch
 from scipy.signal import firwin
 
-from circuit import SAMPLE_RATE
+from .circuit import SAMPLE_RATE
 
 PRE_EMPHASIS = 0.85
 # Where the tone stage's response moves fastest with the knob and the

@@ -15,7 +15,7 @@ an ordinary one.
 import numpy as np
 import torch
 
-import blob
+from . import blob
 
 
 class StageNetwork(torch.nn.Module):

@@ -5,10 +5,12 @@ times the model rate and band-limited back to it: its output, brought down
 to the model rate, has nothing to fold back but what the network itself
 puts above the doubled rate's Nyquist.
 
-    /usr/bin/python3 tools/model/oversampled.py --stage render
-    /usr/bin/python3 tools/model/oversampled.py --stage train --minutes 90
-    /usr/bin/python3 tools/model/oversampled.py --stage export [--install]
-    /usr/bin/python3 tools/model/oversampled.py --stage measure --grindle-render PATH
+Run from the repository's root:
+
+    /usr/bin/python3 -m tools.model.oversampled --stage render
+    /usr/bin/python3 -m tools.model.oversampled --stage train --minutes 90
+    /usr/bin/python3 -m tools.model.oversampled --stage export [--install]
+    /usr/bin/python3 -m tools.model.oversampled --stage measure --grindle-render PATH
 
 Training starts from the shipped drive network and can run while the
 renders are still being made (it takes each in as it appears). Blobs go to
@@ -18,28 +20,18 @@ WORKDIR/export_x2 until --stage export --install writes resources/.
 import argparse
 import json
 import os
-import sys
 import tempfile
 import time
 
+import numpy as np
+
+from . import (aliasing, blob, export, halfband, losses, plugin_checks, renders, report,
+               stages)
+from .loaded import Loaded
+from .networks import StageNetwork
+from .trainer import Trainer
+
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-
-import numpy as np  # noqa: E402
-
-import aliasing  # noqa: E402
-import blob  # noqa: E402
-import export  # noqa: E402
-import halfband  # noqa: E402
-import losses  # noqa: E402
-import plugin_checks  # noqa: E402
-import renders  # noqa: E402
-import report  # noqa: E402
-import stages  # noqa: E402
-from loaded import Loaded  # noqa: E402
-from networks import StageNetwork  # noqa: E402
-from trainer import Trainer  # noqa: E402
-
 REPO = os.path.dirname(os.path.dirname(HERE))
 DRIVE_X2 = stages.Network("drive_x2", stages.DRIVE.hidden, "ts808_clip0_gru32_x2.bin",
                           "drive_x2_reference.f32", stages.DRIVE.input_scale,
@@ -95,8 +87,7 @@ def drive_stage(store, wait_for_renders=True):
     stage = stages.Stage("drive_x2", DRIVE_X2.hidden, DRIVE_X2.input_scale, (0.0, -1.0), available(),
                          [entry(store, "val", g) for g in VAL_GAINS], window=stages.DRIVE_WINDOW,
                          low_weight=stages.LOW_WEIGHT, spurious_weight=stages.SPURIOUS_WEIGHT,
-                         ratio=halfband.RATIO, down=halfband.TorchDown())
-    stage.refresh = available
+                         refresh=available, ratio=halfband.RATIO, down=halfband.TorchDown())
     return stage
 
 

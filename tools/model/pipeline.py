@@ -1,39 +1,32 @@
 #!/usr/bin/python3
 """The whole model pipeline: corpus, circuit renders, training, export, report.
 
-    /usr/bin/python3 tools/model/pipeline.py                  # everything
-    /usr/bin/python3 tools/model/pipeline.py --stage train-drive
-    /usr/bin/python3 tools/model/pipeline.py --smoke --workdir /tmp/smoke
+Run from the repository's root:
+
+    /usr/bin/python3 -m tools.model.pipeline                  # everything
+    /usr/bin/python3 -m tools.model.pipeline --stage train-drive
+    /usr/bin/python3 -m tools.model.pipeline --smoke --workdir /tmp/smoke
 
 Every stage resumes from what earlier runs left in the work directory.
 """
 
 import argparse
 import json
+import multiprocessing
 import os
-import subprocess
-import sys
 import time
+from multiprocessing.connection import wait
+
+import numpy as np
+
+from . import (aliasing, blob, evaluate, plugin_checks, readout, renders, report, stages,
+               tone_filter)
+from .drive_blob_clip import DriveBlobClip
+from .loaded import Loaded
+from .networks import StageNetwork
+from .trainer import Trainer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, HERE)
-
-import numpy as np  # noqa: E402
-
-import aliasing  # noqa: E402
-import blob  # noqa: E402
-import evaluate  # noqa: E402
-import plugin_checks  # noqa: E402
-import readout  # noqa: E402
-import renders  # noqa: E402
-import report  # noqa: E402
-import stages  # noqa: E402
-import tone_filter  # noqa: E402
-from drive_blob_clip import DriveBlobClip  # noqa: E402
-from loaded import Loaded  # noqa: E402
-from networks import StageNetwork  # noqa: E402
-from trainer import Trainer  # noqa: E402
-
 REPO = os.path.dirname(os.path.dirname(HERE))
 
 STAGES = ["render-drive", "check-tone", "render-pedal", "train", "export", "evaluate", "report"]
@@ -120,20 +113,25 @@ def train(network, stage, store, args, blob_dir, reference_dir):
 
 
 def train_both(args):
-    """Each trainer is single-threaded: on two cores both networks train at once."""
-    command = [sys.executable, os.path.abspath(__file__), "--workdir", args.workdir]
-    command += ["--tone-input", args.tone_input]
-    for flag in ("smoke", "from_blobs", "band_limited"):
-        if getattr(args, flag):
-            command.append("--" + flag.replace("_", "-"))
-    for option in ("minutes", "batch", "jobs"):
-        if getattr(args, option) is not None:
-            command += [f"--{option}", str(getattr(args, option))]
-    if args.learning_rates:
-        command += ["--learning-rates"] + [str(r) for r in args.learning_rates]
-    runs = [subprocess.Popen(command + ["--stage", stage]) for stage in ("train-drive", "train-tone")]
-    if any(run.wait() != 0 for run in runs):
-        raise RuntimeError("training failed")
+    """Each trainer is single-threaded: on two cores both networks train at
+    once, each with the options given here. When one fails the other is
+    stopped: half a pair of networks is of no use."""
+    context = multiprocessing.get_context("spawn")
+    runs = {name: context.Process(target=run_stages, args=(args, [name]), name=name)
+            for name in ("train-drive", "train-tone")}
+    for run in runs.values():
+        run.start()
+    waiting = dict(runs)
+    while waiting:
+        for sentinel in wait([run.sentinel for run in waiting.values()]):
+            name = next(n for n, run in waiting.items() if run.sentinel == sentinel)
+            run = waiting.pop(name)
+            run.join()
+            if run.exitcode != 0:
+                for other in waiting.values():
+                    other.terminate()
+                    other.join()
+                raise RuntimeError(f"{name} failed (exit code {run.exitcode})")
 
 
 def tone_stage(store, args):
@@ -200,9 +198,8 @@ def write_report(args, store, blob_dir):
     log(f"wrote {report_path}")
 
 
-def main():
-    args = parse()
-    os.makedirs(args.workdir, exist_ok=True)
+def run_stages(args, chosen):
+    torch_threads()
     sizes = renders.Sizes(args.smoke)
     store = renders.Renders(args.workdir, sizes, log, args.band_limited, args.jobs)
     if args.smoke:
@@ -210,8 +207,6 @@ def main():
     else:
         blob_dir = os.path.join(REPO, "resources")
         reference_dir = os.path.join(REPO, "tests", "data", "model")
-    torch_threads()
-    chosen = STAGES if args.stage == "all" else [args.stage]
     for stage in chosen:
         log(f"stage {stage}")
         if stage == "render-drive":
@@ -238,6 +233,12 @@ def main():
             if args.band_limited:
                 raise RuntimeError("the report measures against the plain renders and the band-limited ones both")
             write_report(args, store, blob_dir)
+
+
+def main():
+    args = parse()
+    os.makedirs(args.workdir, exist_ok=True)
+    run_stages(args, STAGES if args.stage == "all" else [args.stage])
     log("done")
 
 

@@ -10,8 +10,8 @@ import numpy as np
 import soundfile
 from scipy.signal import resample_poly
 
-import losses
-from circuit import SAMPLE_RATE
+from . import losses
+from .circuit import SAMPLE_RATE
 
 SINE_HZ = 1000.0
 SINE_DBFS = [-20.0, -10.0, 0.0]

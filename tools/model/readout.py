@@ -14,9 +14,9 @@ import copy
 import numpy as np
 import torch
 
-import fastgru
-from losses import emphasise
-from trainer import EVEN_WEIGHT, WARM_UP, resting_states
+from . import fastgru
+from .losses import emphasise
+from .trainer import EVEN_WEIGHT, WARM_UP, resting_states
 
 REST_VALUES = np.linspace(0.0, 1.0, 41)
 # A resting output this large at every knob value costs as much as 0.1 % of

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Renders the circuit of the whole pedal for a mono audio file.
 
-    /usr/bin/python3 tools/model/reference.py --gain 0.5 --tone 0.5 --level 1 in.wav out.wav
+    /usr/bin/python3 -m tools.model.reference --gain 0.5 --tone 0.5 --level 1 in.wav out.wav
 
 The knobs mean what they mean in the plug-in (0..1; Level is a plain factor)
 and so does the scaling: a digital 1.0 is one volt at the pedal input and at
@@ -11,16 +11,12 @@ output is written at that rate: WAV as 32-bit float, FLAC as 24-bit.
 
 import argparse
 import os
-import sys
 from functools import partial
 
 import numpy as np
 import soundfile
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-
-import circuit  # noqa: E402
-import spice  # noqa: E402
+from . import circuit, spice
 
 
 def knob(text):

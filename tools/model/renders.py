@@ -5,11 +5,7 @@ from functools import partial
 
 import numpy as np
 
-import bandlimit
-import circuit
-import corpus
-import spice
-import tone_filter
+from . import bandlimit, circuit, corpus, spice, tone_filter
 
 DRIVE_GRID = [round(0.1 * i, 2) for i in range(11)]
 TONE_GRID = [round(0.05 * i, 2) for i in range(21)]

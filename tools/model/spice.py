@@ -7,7 +7,7 @@ from concurrent.futures import ThreadPoolExecutor
 
 import numpy as np
 
-from circuit import SAMPLE_RATE, ac_source, file_source
+from .circuit import SAMPLE_RATE, ac_source, file_source
 
 CHUNK_SECONDS = 3.0
 # The coupling capacitors settle within a few tens of milliseconds; the

@@ -9,11 +9,8 @@ import time
 import numpy as np
 import torch
 
-import export
-import linear_fit
-import losses
-import tone_filter
-from trainer import REST_STEPS, Stage
+from . import export, linear_fit, losses, tone_filter
+from .trainer import REST_STEPS, Stage
 
 REFERENCE_START = 13230  # 0.3 s into the held-out corpus: a loud passage
 REST_VALUES = np.linspace(0.0, 1.0, 21)
@@ -67,12 +64,10 @@ def drive_stage(store, wait_for_renders=False, spurious_weight=0.0):
 
     while not available() or (wait_for_renders and not all(store.has_clip("val", g) for g in grid)):
         time.sleep(10)
-    stage = Stage("drive", DRIVE.hidden, DRIVE.input_scale, (0.0, -1.0), available(),
-                  [(g, x_val, store.clip("val", g)) for g in grid], window=DRIVE_WINDOW,
-                  odd=DRIVE.odd, low_weight=LOW_WEIGHT, spurious_weight=spurious_weight)
-    if wait_for_renders:
-        stage.refresh = available
-    return stage
+    return Stage("drive", DRIVE.hidden, DRIVE.input_scale, (0.0, -1.0), available(),
+                 [(g, x_val, store.clip("val", g)) for g in grid], window=DRIVE_WINDOW,
+                 odd=DRIVE.odd, low_weight=LOW_WEIGHT, spurious_weight=spurious_weight,
+                 refresh=available if wait_for_renders else None)
 
 
 def tone_stage(store, wait_for_renders=False, clip=None):
@@ -92,18 +87,20 @@ def tone_stage(store, wait_for_renders=False, clip=None):
 
     while not available() or (wait_for_renders and not all(store.has_clip("val", g) for g in grid)):
         time.sleep(10)
-    stage = Stage("tone", TONE.hidden, TONE.input_scale, TONE_OFFSET, available(),
-                  [(1.0 - t, store.tone_input(i, clip), store.tone(t, clip))
-                   for i, t in enumerate(store.sizes.tone_grid)],
-                  losses.band_weighted_loss, lambda x, c: tone_filter.apply(x, 1.0 - c),
-                  odd=TONE.odd, low_weight=LOW_WEIGHT)
+    train = available()
     steps, rounds = store.sizes.linear_fit or (linear_fit.STEPS, linear_fit.REFINEMENTS)
-    stage.initial = lambda log: linear_fit.fit(
-        lambda c, w: tone_filter.frequency_response(1.0 - c, w), TONE.hidden, TONE.input_scale,
-        stage.input_offset, linear_fit.weights(stage.train), log, steps, rounds)
-    if wait_for_renders:
-        stage.refresh = available
-    return stage
+
+    def initial(log):
+        return linear_fit.fit(lambda c, w: tone_filter.frequency_response(1.0 - c, w),
+                              TONE.hidden, TONE.input_scale, TONE_OFFSET,
+                              linear_fit.weights(train), log, steps, rounds)
+
+    return Stage("tone", TONE.hidden, TONE.input_scale, TONE_OFFSET, train,
+                 [(1.0 - t, store.tone_input(i, clip), store.tone(t, clip))
+                  for i, t in enumerate(store.sizes.tone_grid)],
+                 losses.band_weighted_loss, lambda x, c: tone_filter.apply(x, 1.0 - c),
+                 odd=TONE.odd, low_weight=LOW_WEIGHT,
+                 refresh=available if wait_for_renders else None, initial=initial)
 
 
 def reference_audio(store, network):

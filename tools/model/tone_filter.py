@@ -14,7 +14,7 @@ import numpy as np
 from scipy.linalg import expm, solve
 from scipy.signal import sosfilt, ss2zpk, zpk2sos
 
-import circuit
+from . import circuit
 
 GROUNDS = {"0", "vb"}  # the bias source is an AC ground
 INPUT, OUTPUT = "clip", "out"
@@ -157,7 +157,7 @@ def check_against_spice(signal, log=print):
     start of a signal at a few Tone settings; raises if they part."""
     from functools import partial
 
-    import spice
+    from . import spice
 
     x = np.asarray(signal[: int(CHECK_SECONDS * circuit.SAMPLE_RATE)], np.float64)
     worst = 0.0

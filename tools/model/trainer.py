@@ -12,9 +12,8 @@ import time
 import numpy as np
 import torch
 
-import fastgru
-import losses
-from networks import StageNetwork
+from . import fastgru, losses
+from .networks import StageNetwork
 
 WARM_UP = 1024
 WINDOW = 1024  # samples between updates, unless the stage sets its own
@@ -54,11 +53,13 @@ class Stage:
 
     def __init__(self, name, hidden, input_scale, input_offset, train, val,
                  loss=losses.training_loss, target=None, window=WINDOW, odd=False, low_weight=0.0,
-                 spurious_weight=0.0, ratio=1, down=None):
+                 spurious_weight=0.0, refresh=None, initial=None, ratio=1, down=None):
         """low_weight: how much losses.low_band counts, in training and in
         choosing the network to keep; spurious_weight: how much
-        losses.spurious counts in training. A network run at ratio times the
-        rate of its targets takes inputs ratio times as long, and down (a
+        losses.spurious counts in training; refresh: returns the train list,
+        longer while renders arrive; initial(log): builds the network to start
+        from, if not a random one. A network run at ratio times the rate of
+        its targets takes inputs ratio times as long, and down (a
         halfband.TorchDown) brings its output to the targets' rate."""
         self.name, self.hidden, self.odd = name, hidden, odd
         self.low_weight, self.spurious_weight = low_weight, spurious_weight
@@ -69,8 +70,7 @@ class Stage:
         self.train = train  # list of (conditioning, x, y), or of x with target
         self.val = val
         self.target = target
-        self.refresh = None  # returns the train list, longer while renders arrive
-        self.initial = None  # builds the network to start from, if not a random one
+        self.refresh, self.initial = refresh, initial
 
     def network(self):
         return StageNetwork(self.hidden, self.input_scale, self.input_offset, self.odd)

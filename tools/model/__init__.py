@@ -1,0 +1,1 @@
+"""The pedal's networks: circuit simulation, training, export and report."""
