@@ -1,13 +1,19 @@
 # Where a Debian package puts each format (cmake --install), and the package itself (cpack).
 
+# The texts name the product, its maker and its version as the project sets them.
+set(grindle_texts "${CMAKE_CURRENT_BINARY_DIR}/linux")
+foreach(name changelog copyright the-grindle.1 the-grindle.desktop)
+    configure_file("resources/linux/${name}.in" "${grindle_texts}/${name}" @ONLY)
+endforeach()
+
 # The plug-ins' binaries go through install(TARGETS), so that the package gets them stripped.
-install(TARGETS TheGrindle_VST3
-    LIBRARY DESTINATION "lib/vst3/The Grindle.vst3/Contents/${JUCE_TARGET_ARCHITECTURE}-linux")
-install(TARGETS TheGrindle_LV2 LIBRARY DESTINATION "lib/lv2/The Grindle.lv2")
-install(DIRECTORY "$<TARGET_FILE_DIR:TheGrindle_LV2>/" DESTINATION "lib/lv2/The Grindle.lv2"
-    FILES_MATCHING PATTERN "*.ttl")
+install(TARGETS TheGrindle_VST3 LIBRARY
+    DESTINATION "lib/vst3/${GRINDLE_PRODUCT_NAME}.vst3/Contents/${JUCE_TARGET_ARCHITECTURE}-linux")
+install(TARGETS TheGrindle_LV2 LIBRARY DESTINATION "lib/lv2/${GRINDLE_PRODUCT_NAME}.lv2")
+install(DIRECTORY "$<TARGET_FILE_DIR:TheGrindle_LV2>/"
+    DESTINATION "lib/lv2/${GRINDLE_PRODUCT_NAME}.lv2" FILES_MATCHING PATTERN "*.ttl")
 install(TARGETS TheGrindle_Standalone RUNTIME DESTINATION bin)
-install(FILES resources/linux/the-grindle.desktop DESTINATION share/applications)
+install(FILES "${grindle_texts}/the-grindle.desktop" DESTINATION share/applications)
 foreach(size 16 32 48 64 128 256)
     install(FILES "resources/icons/${size}x${size}/the-grindle.png"
         DESTINATION "share/icons/hicolor/${size}x${size}/apps")
@@ -15,21 +21,20 @@ endforeach()
 
 # Debian keeps a package's changelog and manual page compressed, without a time stamp.
 foreach(name changelog the-grindle.1)
-    execute_process(COMMAND gzip -9nc "${CMAKE_CURRENT_SOURCE_DIR}/resources/linux/${name}"
-        OUTPUT_FILE "${CMAKE_CURRENT_BINARY_DIR}/${name}.gz" COMMAND_ERROR_IS_FATAL ANY)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "resources/linux/${name}")
+    execute_process(COMMAND gzip -9nc "${grindle_texts}/${name}"
+        OUTPUT_FILE "${grindle_texts}/${name}.gz" COMMAND_ERROR_IS_FATAL ANY)
 endforeach()
-install(FILES resources/linux/copyright "${CMAKE_CURRENT_BINARY_DIR}/changelog.gz"
+install(FILES "${grindle_texts}/copyright" "${grindle_texts}/changelog.gz"
     DESTINATION share/doc/the-grindle)
-install(FILES "${CMAKE_CURRENT_BINARY_DIR}/the-grindle.1.gz" DESTINATION share/man/man1)
+install(FILES "${grindle_texts}/the-grindle.1.gz" DESTINATION share/man/man1)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME the-grindle)
-set(CPACK_PACKAGE_VENDOR Velmora)
+set(CPACK_PACKAGE_VENDOR "${GRINDLE_COMPANY_NAME}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Velmora <${GRINDLE_VENDOR_EMAIL}>")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${GRINDLE_COMPANY_NAME} <${GRINDLE_VENDOR_EMAIL}>")
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${GRINDLE_VENDOR_WEBSITE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

@@ -7,21 +7,17 @@ if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
     list(APPEND GRINDLE_FORMATS LV2)
 endif()
 
-# Hosts and saved sessions name the LV2 plug-in by this URI, so it never changes, whatever the
-# vendor web site becomes: sessions saved since the first release hold exactly this string.
-set(GRINDLE_LV2_URI "https://www.example.com/plugins/the-grindle")
-
 juce_add_plugin(TheGrindle
-    PRODUCT_NAME "The Grindle"
-    COMPANY_NAME "Velmora"
+    PRODUCT_NAME "${GRINDLE_PRODUCT_NAME}"
+    COMPANY_NAME "${GRINDLE_COMPANY_NAME}"
     COMPANY_WEBSITE "${GRINDLE_VENDOR_WEBSITE}"
     # An address as VST3 factories and LV2's foaf:mbox both expect it.
     COMPANY_EMAIL "mailto:${GRINDLE_VENDOR_EMAIL}"
-    BUNDLE_ID "com.velmora.thegrindle"
-    DESCRIPTION "The Grindle"
+    BUNDLE_ID "${GRINDLE_BUNDLE_ID}"
+    DESCRIPTION "${GRINDLE_PRODUCT_NAME}"
     VERSION "${PROJECT_VERSION}"
-    PLUGIN_MANUFACTURER_CODE Manu
-    PLUGIN_CODE Yddx
+    PLUGIN_MANUFACTURER_CODE ${GRINDLE_MANUFACTURER_CODE}
+    PLUGIN_CODE ${GRINDLE_PLUGIN_CODE}
     FORMATS ${GRINDLE_FORMATS}
     LV2URI "${GRINDLE_LV2_URI}"
     IS_SYNTH FALSE
@@ -62,7 +58,7 @@ endif()
 if(TARGET TheGrindle_Standalone)
     # A command on Linux; on Windows the name the zip and the Start menu show.
     if(WIN32)
-        set_target_properties(TheGrindle_Standalone PROPERTIES OUTPUT_NAME TheGrindle)
+        set_target_properties(TheGrindle_Standalone PROPERTIES OUTPUT_NAME "${PROJECT_NAME}")
     else()
         set_target_properties(TheGrindle_Standalone PROPERTIES OUTPUT_NAME the-grindle)
     endif()
@@ -97,6 +93,7 @@ add_subdirectory(source)
 target_link_libraries(TheGrindle
     PUBLIC
         grindle_core
+        grindle_identity
     PRIVATE
         GrindleBinaryData
         juce::juce_audio_processors

@@ -1,47 +1,36 @@
-# What a Windows user downloads, beside the build tree's top: a .zip of the VST3 bundle and the
-# program with instructions for copying by hand, and an NSIS installer. Target
-# grindle_windows_packages makes them.
-set(grindle_bundle "$<TARGET_FILE_DIR:TheGrindle_VST3>/../..")
-set(grindle_program "$<TARGET_FILE:TheGrindle_Standalone>")
+# What a Windows user downloads, packed by cpack beside the build tree's top: a .zip of the VST3
+# bundle and the program with instructions for copying by hand, and an NSIS installer
+# (installer/NSIS.template.in) when makensis is found. scripts/build-windows.sh makes them.
+
 get_target_property(grindle_program_output TheGrindle_Standalone OUTPUT_NAME)
 set(PROGRAM_NAME "${grindle_program_output}${CMAKE_EXECUTABLE_SUFFIX}")
-set(grindle_zip "${CMAKE_BINARY_DIR}/TheGrindle-${PROJECT_VERSION}-win64.zip")
-set(INSTALLER_NAME "TheGrindle-${PROJECT_VERSION}-win64-setup.exe")
-set(grindle_installer "${CMAKE_BINARY_DIR}/${INSTALLER_NAME}")
-set(grindle_installer_script "${CMAKE_CURRENT_LIST_DIR}/WindowsInstaller.nsi")
 
+install(TARGETS TheGrindle_VST3
+    LIBRARY DESTINATION "${GRINDLE_PRODUCT_NAME}.vst3/Contents/x86_64-win")
+install(TARGETS TheGrindle_Standalone RUNTIME DESTINATION .)
+# Only the zip holds it: the installer packs the bundle and the program by name.
 # Notepad shows either line ending these days; older tools want CR LF.
-set(grindle_zip_readme "${CMAKE_BINARY_DIR}/README.txt")
-configure_file("${CMAKE_SOURCE_DIR}/resources/windows/README.txt.in" "${grindle_zip_readme}"
-    @ONLY NEWLINE_STYLE CRLF)
+configure_file(resources/windows/README.txt.in README.txt @ONLY NEWLINE_STYLE CRLF)
+install(FILES "${CMAKE_CURRENT_BINARY_DIR}/README.txt" DESTINATION .)
 
-set(grindle_zip_dir "${CMAKE_BINARY_DIR}/zip")
-add_custom_command(OUTPUT "${grindle_zip}"
-    COMMAND "${CMAKE_COMMAND}" -E rm -rf "${grindle_zip}" "${grindle_zip_dir}"
-    COMMAND "${CMAKE_COMMAND}" -E copy_directory "${grindle_bundle}" "${grindle_zip_dir}/The Grindle.vst3"
-    COMMAND "${CMAKE_COMMAND}" -E copy "${grindle_program}" "${grindle_zip_readme}" "${grindle_zip_dir}"
-    COMMAND "${CMAKE_COMMAND}" -E chdir "${grindle_zip_dir}"
-        "${CMAKE_COMMAND}" -E tar cf "${grindle_zip}" --format=zip
-            "The Grindle.vst3" "${PROGRAM_NAME}" README.txt
-    DEPENDS TheGrindle_VST3 "$<TARGET_FILE:TheGrindle_VST3>" TheGrindle_Standalone "${grindle_program}"
-        "${grindle_zip_readme}"
-    COMMENT "Zipping the VST3 bundle and the program"
-    VERBATIM)
-set(grindle_packages "${grindle_zip}")
-
+set(CPACK_GENERATOR ZIP)
 find_program(GRINDLE_MAKENSIS makensis)
 if(GRINDLE_MAKENSIS)
-    add_custom_command(OUTPUT "${grindle_installer}"
-        COMMAND "${GRINDLE_MAKENSIS}" -V2 -DVERSION=${PROJECT_VERSION} "-DBUNDLE=${grindle_bundle}"
-            "-DPROGRAM_DIR=$<TARGET_FILE_DIR:TheGrindle_Standalone>" "-DPROGRAM_NAME=${PROGRAM_NAME}"
-            "-DOUTFILE=${grindle_installer}" "${grindle_installer_script}"
-        DEPENDS TheGrindle_VST3 "$<TARGET_FILE:TheGrindle_VST3>" TheGrindle_Standalone
-            "${grindle_program}" "${grindle_installer_script}"
-        COMMENT "Making the installer with NSIS"
-        VERBATIM)
-    list(APPEND grindle_packages "${grindle_installer}")
+    list(APPEND CPACK_GENERATOR NSIS)
 else()
     message(STATUS "makensis not found: no Windows installer")
 endif()
-
-add_custom_target(grindle_windows_packages DEPENDS ${grindle_packages})
+set(CPACK_PACKAGE_NAME "${GRINDLE_PRODUCT_NAME}")
+set(CPACK_PACKAGE_VENDOR "${GRINDLE_COMPANY_NAME}")
+set(CPACK_PACKAGE_FILE_NAME "${GRINDLE_WINDOWS_PACKAGE}")
+# The zip opens onto the bundle, the program and README.txt, with no folder around them.
+set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
+# The installer's own name, set per generator in WindowsPackageNames.cmake.
+set(CPACK_GRINDLE_INSTALLER_FILE_NAME "${GRINDLE_WINDOWS_INSTALLER}")
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/WindowsPackageNames.cmake")
+set(CPACK_MODULE_PATH "${CMAKE_CURRENT_LIST_DIR}/installer")
+set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+set(CPACK_NSIS_INSTALLED_ICON_NAME "${PROGRAM_NAME}")
+set(CPACK_NSIS_UNINSTALL_NAME "Uninstall ${GRINDLE_PRODUCT_NAME}")
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "${GRINDLE_COMPANY_NAME} ${GRINDLE_PRODUCT_NAME}")
+include(CPack)

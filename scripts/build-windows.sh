@@ -18,7 +18,8 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DGRINDLE_WINDOWS_PREFIX="$dir/deps/prefix" -DJUCE_DIR="$juce_dir" \
     -DGRINDLE_BUILD_TESTS=OFF "$@"
 cmake --build "$dir" --parallel 2 \
-    --target grindle-render grindle-editor TheGrindle_Standalone grindle_windows_packages
+    --target grindle-render grindle-editor TheGrindle_VST3 TheGrindle_Standalone
+(cd "$dir" && cpack)
 
 artefacts="$dir/TheGrindle_artefacts/Release"
 rm -rf "$dir/The Grindle.vst3"

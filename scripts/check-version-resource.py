@@ -1,11 +1,15 @@
 #!/usr/bin/python3
-"""Checks the Windows version resource of a DLL: company, description, product and versions, in
-US English with code page 1252. Prints what it found; exits 1 when something differs."""
+"""Checks the Windows version resource of a DLL against the build's identity.env: company,
+description, product and versions, in US English with code page 1252. Prints what it found; exits
+1 when something differs. Arguments: the DLL, the identity.env of its build."""
+import shlex
 import struct
 import sys
 
-WANTED = {"CompanyName": "Velmora", "FileDescription": "The Grindle", "ProductName": "The Grindle",
-          "FileVersion": "1.0.0", "ProductVersion": "1.0.0"}
+
+def read_identity(path):
+    with open(path, encoding="utf-8") as file:
+        return dict(shlex.split(line)[0].split("=", 1) for line in file if line.strip())
 
 
 def string_value(data, key):
@@ -22,6 +26,12 @@ def dotted(most, least):
 
 
 def main():
+    identity = read_identity(sys.argv[2])
+    version = identity["PROJECT_VERSION"]
+    wanted = {"CompanyName": identity["GRINDLE_COMPANY_NAME"],
+              "FileDescription": identity["GRINDLE_PRODUCT_NAME"],
+              "ProductName": identity["GRINDLE_PRODUCT_NAME"],
+              "FileVersion": version, "ProductVersion": version}
     data = open(sys.argv[1], "rb").read()
     info = data.find("VS_VERSION_INFO".encode("utf-16-le"))
     fixed = data.find(struct.pack("<I", 0xFEEF04BD), info)
@@ -29,14 +39,14 @@ def main():
         print("no version resource")
         return 1
     file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<4I", data, fixed + 8)
-    found = {key: string_value(data, key) for key in WANTED}
+    found = {key: string_value(data, key) for key in wanted}
     language = ("040904E4".encode("utf-16-le") in data
                 and struct.pack("<2H", 0x409, 1252) in data)
     print(f"file version {dotted(file_ms, file_ls)}, product version "
           f"{dotted(product_ms, product_ls)}, US English/1252 {language}, "
           + ", ".join(f"{key} {value!r}" for key, value in found.items()))
-    right = (found == WANTED and language and dotted(file_ms, file_ls) == "1.0.0.0"
-             and dotted(product_ms, product_ls) == "1.0.0.0")
+    right = (found == wanted and language and dotted(file_ms, file_ls) == version + ".0"
+             and dotted(product_ms, product_ls) == version + ".0")
     return 0 if right else 1
 
 

@@ -14,7 +14,7 @@ vst3="$artefacts/VST3/The Grindle.vst3"
 render="$artefacts/grindle-render"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-deb="$build/the-grindle_1.0.0_amd64.deb"
+deb="$build/the-grindle_$(. "$build/identity.env" && echo "$PROJECT_VERSION")_amd64.deb"
 
 # The machine as the checks found it: the Debian package's state, the user's plug-in folders and
 # the program's files in ~/.local (through sudo, in the home of the user who ran sudo). Noted

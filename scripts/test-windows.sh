@@ -11,6 +11,7 @@ cd "$(dirname "$0")/.."
 
 windows="$(realpath -m "$1")"
 linux="$(realpath "$2")"
+. "$windows/identity.env"
 check="$3"
 shift 3
 
@@ -69,7 +70,8 @@ dll() {
     done
 
     echo -n "  version resource: "
-    scripts/check-version-resource.py "$module" || fail "the DLL's version resource is wrong"
+    scripts/check-version-resource.py "$module" "$windows/identity.env" ||
+        fail "the DLL's version resource is wrong"
 }
 
 knobs=(--set p0=0.8 --set p1=0.3 --set p2=0.65)
@@ -159,8 +161,8 @@ program() {
         sed 's/^/  /' || fail "the program did not show the pedal and quit on a close request"
 }
 
-installer="$windows/TheGrindle-1.0.0-win64-setup.exe"
-key='Software\Microsoft\Windows\CurrentVersion\Uninstall\Velmora The Grindle'
+installer="$windows/$GRINDLE_WINDOWS_INSTALLER.exe"
+key="Software\Microsoft\Windows\CurrentVersion\Uninstall\\$GRINDLE_COMPANY_NAME $GRINDLE_PRODUCT_NAME"
 drive_c="$WINEPREFIX/drive_c"
 entries_now() {
     # The uninstaller runs from a copy in Temp that Windows deletes at the next start.
@@ -178,11 +180,11 @@ route_folders() {
     case "$1" in
     AllUsers)
         folder '%CommonProgramFiles%\VST3'
-        folder '%ProgramFiles%\Velmora\The Grindle'
+        folder "%ProgramFiles%\\$GRINDLE_COMPANY_NAME\\$GRINDLE_PRODUCT_NAME"
         folder '%ProgramData%\Microsoft\Windows\Start Menu\Programs' ;;
     CurrentUser)
         folder '%LOCALAPPDATA%\Programs\Common\VST3'
-        folder '%LOCALAPPDATA%\Programs\Velmora\The Grindle'
+        folder "%LOCALAPPDATA%\Programs\\$GRINDLE_COMPANY_NAME\\$GRINDLE_PRODUCT_NAME"
         folder '%APPDATA%\Microsoft\Windows\Start Menu\Programs' ;;
     esac
 }

@@ -1,5 +1,6 @@
 // The whole plug-in chain on 512-sample stereo blocks. The "realtime" counter is seconds of
-// stereo audio processed per second of one core.
+// stereo audio processed per second of one core. The last argument is 1 for the oversampled drive
+// stage.
 
 #include "processor/FlexyParameter.h"
 #include "processor/ParameterLayout.h"
@@ -15,6 +16,7 @@ void processBlock(benchmark::State& state)
     constexpr int blockSize = 512;
     juce::ScopedJuceInitialiser_GUI juce;
     TheGrindleAudioProcessor processor;
+    processor.setOversampledDrive(state.range(1) != 0);
     processor.prepareToPlay(rate, blockSize);
 
     juce::Random random(1);
@@ -48,6 +50,7 @@ void reset(benchmark::State& state)
     auto& gain = *findFlexyParameter(processor.parameters, ParameterIds::gain);
     auto* tone = processor.parameters.getParameter("p1");
     tone->setValueNotifyingHost(tone->convertTo0to1(static_cast<float>(state.range(0)) * 0.01f));
+    processor.setOversampledDrive(state.range(1) != 0);
     processor.prepareToPlay(48000.0, 512);
     int n = 0;
     for (auto _ : state)
@@ -58,5 +61,7 @@ void reset(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(processBlock)->Arg(44100)->Arg(48000)->Arg(96000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(reset)->Arg(0)->Arg(50)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK(processBlock)
+    ->ArgsProduct({{44100, 48000, 96000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(reset)->ArgsProduct({{0, 50, 100}, {0, 1}})->Unit(benchmark::kMicrosecond);

@@ -9,7 +9,7 @@ TheGrindleAudioProcessorEditor::TheGrindleAudioProcessorEditor(
     TheGrindleAudioProcessor& owner, juce::AudioProcessorValueTreeState& state,
     const UpdateSettings& updateSettings)
     : juce::AudioProcessorEditor(owner), valueTreeState(state), scale(3.0f), processorRef(owner),
-      updateOverlay(updateSettings.serverRoot), knobReadout(scale)
+      updateOverlay(updateSettings.serverRoot), oversamplingMenu(owner), knobReadout(scale)
 {
     pedalComponent = std::make_unique<GrindleComponent>(processorRef, valueTreeState, scale);
     addAndMakeVisible(*pedalComponent);
@@ -26,13 +26,17 @@ TheGrindleAudioProcessorEditor::TheGrindleAudioProcessorEditor(
     addChildComponent(updateOverlay);
     addChildComponent(knobReadout);
     knobReadout.followKnobsIn(*this);
+    addMouseListener(&oversamplingMenu, true);
 
     // The answer arrives later on the message thread, so a slow server never holds the host up.
     updateCheck = std::make_unique<AsyncUpdateCheck>(updateSettings, [this](int latestVersion)
                                                      { showUpdateNotice(latestVersion); });
 }
 
-TheGrindleAudioProcessorEditor::~TheGrindleAudioProcessorEditor() = default;
+TheGrindleAudioProcessorEditor::~TheGrindleAudioProcessorEditor()
+{
+    removeMouseListener(&oversamplingMenu);
+}
 
 void TheGrindleAudioProcessorEditor::paint(juce::Graphics& g)
 {

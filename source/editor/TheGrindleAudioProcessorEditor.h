@@ -2,6 +2,7 @@
 
 #include "GrindleComponent.h"
 #include "KnobReadout.h"
+#include "OversamplingMenu.h"
 #include "TopMenuComponent.h"
 #include "update/AsyncUpdateCheck.h"
 #include "update/UpdateOverlay.h"
@@ -41,6 +42,7 @@ private:
     float scale;
     TheGrindleAudioProcessor& processorRef;
     UpdateOverlay updateOverlay;
+    OversamplingMenu oversamplingMenu;
     // After the pedal face and the top bar, so that it lets go of their knobs before they go.
     KnobReadout knobReadout;
     // Last, so that its request is cancelled before anything it reports to goes.

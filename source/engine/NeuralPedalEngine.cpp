@@ -38,6 +38,9 @@ NeuralPedalEngine::NeuralPedalEngine(juce::AudioProcessorValueTreeState& paramet
         BinaryData::ts808_clip0_gru32_bin, BinaryData::ts808_clip0_gru32_binSize,
         BinaryData::ts808_tone_gru16_bin, BinaryData::ts808_tone_gru16_binSize);
     jassert(loaded);
+    [[maybe_unused]] const bool loadedX2 = chains[0].loadOversampledDrive(
+        BinaryData::ts808_clip0_gru32_x2_bin, BinaryData::ts808_clip0_gru32_x2_binSize);
+    jassert(loadedX2);
     // Loading works out the networks' resting states; the second channel takes them as they are.
     for (size_t channel = 1; channel < maxChannels; ++channel)
         chains[channel] = chains[0];
@@ -48,9 +51,17 @@ bool NeuralPedalEngine::resamples(double sampleRate)
     return sampleRate >= lowestResampledRate && std::isfinite(sampleRate);
 }
 
-int NeuralPedalEngine::latencyFor(double sampleRate)
+int NeuralPedalEngine::latencyFor(double sampleRate, bool oversampled)
 {
-    return resamples(sampleRate) ? grindle::ChannelResampler::latencyFor(sampleRate) : 0;
+    constexpr int filters = grindle::PedalChain::oversampledLatency;
+    if (!resamples(sampleRate))
+        return oversampled ? filters : 0;
+    // The filters' delay is whole at the model rate; at the host's, the nearest sample.
+    const int extra =
+        oversampled ? static_cast<int>(
+                          std::lround(filters * sampleRate / grindle::ChannelResampler::modelRate))
+                    : 0;
+    return grindle::ChannelResampler::latencyFor(sampleRate) + extra;
 }
 
 int NeuralPedalEngine::prepare(double sampleRate, int maximumBlockSize)
@@ -60,7 +71,9 @@ int NeuralPedalEngine::prepare(double sampleRate, int maximumBlockSize)
         for (auto& resampler : resamplers)
             resampler.prepare(sampleRate, maximumBlockSize);
 
-    const int latency = latencyFor(sampleRate);
+    for (auto& chain : chains)
+        chain.setOversampled(oversampled);
+    const int latency = latencyFor(sampleRate, oversampled);
     footswitch.prepare(latency, grindle::BypassCrossfade::fadeLengthFor(sampleRate));
     reset();
     return latency;

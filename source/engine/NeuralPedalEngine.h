@@ -20,9 +20,13 @@ public:
     static constexpr double lowestResampledRate = 48000.0;
     // The highest rate a host offers; the largest latency prepare returns for the rates hosts use.
     static constexpr double highestHostRate = 768000.0;
-    static constexpr int maximumLatency = static_cast<int>((highestHostRate + highestHostRate) /
-                                                           grindle::ChannelResampler::modelRate) +
-                                          grindle::ChannelResampler::primingSamples;
+    static constexpr int maximumLatency =
+        static_cast<int>((highestHostRate + highestHostRate) /
+                         grindle::ChannelResampler::modelRate) +
+        grindle::ChannelResampler::primingSamples +
+        static_cast<int>(grindle::PedalChain::oversampledLatency * highestHostRate /
+                         grindle::ChannelResampler::modelRate) +
+        1;
 
     // Finds and names the four pedal parameters, sets them to their defaults and loads the
     // networks. The parameters must outlive the engine.
@@ -30,6 +34,11 @@ public:
 
     // Chooses direct or resampling mode and resets; returns the latency in host samples.
     int prepare(double sampleRate, int maximumBlockSize);
+
+    // Chooses the drive stage run at twice the model rate, whose filters add latency; takes
+    // effect at the next prepare. Off unless asked for.
+    void setOversampled(bool on) { oversampled = on; }
+    bool isOversampled() const { return oversampled; }
 
     // Restarts every channel as prepare did, without allocating, in tens of microseconds: rings and
     // positions cleared, the networks at rest for the current knobs, the smoothers at the knobs.
@@ -42,7 +51,7 @@ public:
     void process(juce::AudioBuffer<float>& buffer, int numChannels);
 
     // The latency prepare returns at this rate.
-    static int latencyFor(double sampleRate);
+    static int latencyFor(double sampleRate, bool oversampled);
 
 private:
     static bool resamples(double sampleRate);
@@ -54,6 +63,7 @@ private:
     FlexyParameter& level;
     FlexyParameter& bypass;
     bool directMode = true;
+    bool oversampled = false;
     bool startPending = true;
     std::array<grindle::PedalChain, maxChannels> chains;
     std::array<grindle::ChannelResampler, maxChannels> resamplers;

@@ -5,7 +5,8 @@ namespace StateFormat
 {
 inline constexpr const char* treeType = "TheGrindleVelmora";
 inline constexpr const char* versionAttribute = "plugin_version";
-// Also the version number the update check compares against.
+// Present and 1 when the drive stage runs oversampled; states without it play the default path.
+inline constexpr const char* oversamplingAttribute = "oversampling";
 inline constexpr int pluginVersion = 1;
 // A state holds its root and one element per parameter; a block whose text opens more elements
 // than this is none of ours.

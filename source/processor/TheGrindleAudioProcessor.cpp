@@ -8,6 +8,8 @@
 #include "StateFormat.h"
 #include "editor/TheGrindleAudioProcessorEditor.h"
 
+#include <ProductIdentity.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -27,7 +29,7 @@ TheGrindleAudioProcessor::~TheGrindleAudioProcessor() = default;
 
 const juce::String TheGrindleAudioProcessor::getName() const
 {
-    return "The Grindle";
+    return ProductIdentity::name;
 }
 
 const juce::String TheGrindleAudioProcessor::getProgramName(int)
@@ -51,6 +53,7 @@ bool TheGrindleAudioProcessor::isBusesLayoutSupported(const BusesLayout& layouts
 
 void TheGrindleAudioProcessor::prepareToPlay(double sampleRate, int maximumExpectedSamplesPerBlock)
 {
+    engine->setOversampled(oversampledDrive.load());
     const int latency = engine->prepare(sampleRate, maximumExpectedSamplesPerBlock);
 
     const int rampLength = std::isfinite(sampleRate) && sampleRate > 0.0
@@ -65,6 +68,7 @@ void TheGrindleAudioProcessor::prepareToPlay(double sampleRate, int maximumExpec
     // Only rates beyond any host's reach give more latency than the mixer has room for.
     dryWet.setWetLatency(static_cast<float>(std::min(latency, NeuralPedalEngine::maximumLatency)));
     maximumPieceSize = std::max(1, maximumExpectedSamplesPerBlock);
+    preparedRate = sampleRate;
     dryWet.prepare({sampleRate, static_cast<juce::uint32>(maximumPieceSize),
                     static_cast<juce::uint32>(std::max(1, getTotalNumInputChannels()))});
     hostBypass.prepare(latency, grindle::BypassCrossfade::fadeLengthFor(sampleRate));
@@ -186,6 +190,8 @@ void TheGrindleAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
     auto xml = parameters.copyState().createXml();
     xml->setAttribute(StateFormat::versionAttribute, StateFormat::pluginVersion);
+    if (oversampledDrive.load())
+        xml->setAttribute(StateFormat::oversamplingAttribute, 1);
     copyXmlToBinary(*xml, destData);
 }
 
@@ -198,9 +204,21 @@ void TheGrindleAudioProcessor::setStateInformation(const void* data, int sizeInB
         return;
 
     auto tree = juce::ValueTree::fromXml(*xml);
+    tree.removeProperty(StateFormat::oversamplingAttribute, nullptr);
     keepParametersMissingFrom(tree);
     parameters.replaceState(tree);
+    setOversampledDrive(xml->getIntAttribute(StateFormat::oversamplingAttribute, 0) == 1);
     announceValuesToLv2Host(*this);
+}
+
+void TheGrindleAudioProcessor::setOversampledDrive(bool on)
+{
+    if (oversampledDrive.exchange(on) == on || maximumPieceSize <= 0)
+        return;
+    // The latency, the dry delay and the bypass delay all change: prepare again, as a host would.
+    suspendProcessing(true);
+    prepareToPlay(preparedRate, maximumPieceSize);
+    suspendProcessing(false);
 }
 
 void TheGrindleAudioProcessor::keepParametersMissingFrom(juce::ValueTree& tree)

@@ -6,6 +6,7 @@
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 
 class FlexyParameter;
@@ -43,6 +44,12 @@ public:
     void getStateInformation(juce::MemoryBlock& destData) override;
     void setStateInformation(const void* data, int sizeInBytes) override;
 
+    // The drive stage run at twice the model rate: less aliasing on loud high notes, more CPU and
+    // latency. Saved with the state. Switching prepares the processor again with processing
+    // suspended and tells the host the new latency, so call it off the audio thread.
+    void setOversampledDrive(bool on);
+    bool isOversampledDrive() const { return oversampledDrive.load(); }
+
     juce::AudioProcessorValueTreeState parameters;
 
 private:
@@ -64,8 +71,11 @@ private:
     // The host's own bypass.
     grindle::BypassCrossfade hostBypass;
     bool startPending = true;
+    std::atomic<bool> oversampledDrive{false};
     // The longest piece the mixer holds; longer host blocks are processed in pieces.
     int maximumPieceSize = 0;
+    // The rate of the last preparation, which a switch of the drive stage prepares at again.
+    double preparedRate = 0.0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR(TheGrindleAudioProcessor)
 };

@@ -2,7 +2,8 @@
 
 #include "MachineIdentifier.h"
 #include "StrictUtf8.h"
-#include "processor/StateFormat.h"
+
+#include <ProductIdentity.h>
 
 #include <algorithm>
 #include <limits>
@@ -105,7 +106,7 @@ int readLatestVersion(const juce::MemoryBlock& body)
 
 bool announcesNewVersion(int latestVersion)
 {
-    return latestVersion != failedUpdateCheck && latestVersion != StateFormat::pluginVersion;
+    return latestVersion != failedUpdateCheck && latestVersion != ProductIdentity::releaseNumber;
 }
 
 UpdateRequest::UpdateRequest(UpdateSettings settingsToUse) : settings(std::move(settingsToUse)) {}

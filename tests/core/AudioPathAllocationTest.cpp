@@ -19,20 +19,23 @@ TEST(AudioPath, ProcessingBlocksAllocatesNothing)
     auto chain = std::make_unique<PedalChain>();
     ChannelResampler channel;
     channel.prepare(96000.0, 256);
-    chain->reset(0.5f, 0.5f, 1.0f);
     std::vector<float> block(1024, 0.25f);
-
-    const AllocationCounter counter;
-    for (int n : {256, 1, 2, 1024, 100}) // the 1024 exceeds the announced maximum
-        channel.process(
-            block.data(), n,
-            [&](float* run, int count) {
-                chain->process(run, count, [] { return PedalChain::Knobs{0.6f, 0.4f, 0.8f}; });
-            });
-    // A host stopping playback resets on the audio thread.
-    chain->reset(0.6f, 0.4f, 0.8f);
-    channel.reset(chain->restingOutput());
-    EXPECT_EQ(counter.count(), 0);
+    for (const bool oversampled : {false, true})
+    {
+        chain->setOversampled(oversampled);
+        chain->reset(0.5f, 0.5f, 1.0f);
+        const AllocationCounter counter;
+        for (int n : {256, 1, 2, 1024, 100}) // the 1024 exceeds the announced maximum
+            channel.process(
+                block.data(), n,
+                [&](float* run, int count) {
+                    chain->process(run, count, [] { return PedalChain::Knobs{0.6f, 0.4f, 0.8f}; });
+                });
+        // A host stopping playback resets on the audio thread.
+        chain->reset(0.6f, 0.4f, 0.8f);
+        channel.reset(chain->restingOutput());
+        EXPECT_EQ(counter.count(), 0) << oversampled;
+    }
 }
 
 } // namespace

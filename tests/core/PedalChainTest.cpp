@@ -36,7 +36,8 @@ TEST(StepToward, SweepsTakeTheirNumberOfSteps)
     EXPECT_FLOAT_EQ(PedalChain::levelStep, 0.0056689344f);
 }
 
-class PedalChainTest : public testing::Test
+// The parameter, where there is one, runs the drive stage oversampled.
+class PedalChainTest : public testing::TestWithParam<bool>
 {
 protected:
     void SetUp() override
@@ -46,17 +47,34 @@ protected:
         {
             const auto driveBlob = test::randomBlob<32>(rng, 0.3f);
             ASSERT_TRUE(test::load(*chain, driveBlob, test::randomBlob<16>(rng, 0.3f)));
+            const auto oversampledBlob = test::randomBlob<32>(rng, 0.3f);
+            ASSERT_TRUE(chain->loadOversampledDrive(
+                oversampledBlob.data(), static_cast<int>(oversampledBlob.size() * sizeof(float))));
             rng.seed(21);
             chain->reset(0.5f, 0.5f, 1.0f);
         }
     }
+
+    void chooseMode()
+    {
+        for (auto* chain : {&chain, &fresh})
+        {
+            chain->setOversampled(GetParam());
+            chain->reset(0.5f, 0.5f, 1.0f);
+        }
+    }
+
     PedalChain chain, fresh;
 };
 
+INSTANTIATE_TEST_SUITE_P(BothDriveStages, PedalChainTest, testing::Bool(),
+                         [](const auto& info) { return info.param ? "oversampled" : "plain"; });
+
 // A NaN would stay in the state for good and an infinity drives every gate to its end: either
 // gives silence for that sample and restarts the networks at rest.
-TEST_F(PedalChainTest, NonFiniteInputRestartsTheNetworks)
+TEST_P(PedalChainTest, NonFiniteInputRestartsTheNetworks)
 {
+    chooseMode();
     for (const float poison :
          {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
           -std::numeric_limits<float>::infinity()})
@@ -76,8 +94,9 @@ TEST_F(PedalChainTest, NonFiniteInputRestartsTheNetworks)
     }
 }
 
-TEST_F(PedalChainTest, OutputStaysFiniteAfterAnyPoison)
+TEST_P(PedalChainTest, OutputStaysFiniteAfterAnyPoison)
 {
+    chooseMode();
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (float poison : {inf, -inf, nan})
@@ -121,8 +140,9 @@ TEST_F(PedalChainTest, StagesRunInSeriesWithSmoothedKnobs)
     }
 }
 
-TEST_F(PedalChainTest, BlocksOfAnySizeEqualSampleAfterSample)
+TEST_P(PedalChainTest, BlocksOfAnySizeEqualSampleAfterSample)
 {
+    chooseMode();
     // Poison lands inside blocks and on their edges; the knobs move while the blocks run.
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float inf = std::numeric_limits<float>::infinity();
@@ -156,6 +176,26 @@ TEST_F(PedalChainTest, BlocksOfAnySizeEqualSampleAfterSample)
         ASSERT_TRUE(test::sameBits(signal[n], expected[n]))
             << n << ": " << signal[n] << " vs " << expected[n];
     EXPECT_EQ(signal[64], 0.0f);
+}
+
+// Played, then reset at other knobs: the same bits as a chain reset there fresh, in either mode and
+// after switching between them.
+TEST_P(PedalChainTest, ResetAfterPlayingSoundsAsAFreshStart)
+{
+    chooseMode();
+    for (int n = 0; n < 300; ++n)
+        chain.process(0.5f * std::sin(0.2f * static_cast<float>(n)), 0.9f, 0.1f, 1.0f);
+    chain.setOversampled(!GetParam());
+    chain.reset(0.2f, 0.7f, 0.5f);
+    chain.setOversampled(GetParam());
+    chain.reset(0.7f, 0.3f, 0.9f);
+    fresh.reset(0.7f, 0.3f, 0.9f);
+    EXPECT_EQ(chain.restingOutput(), fresh.restingOutput());
+    for (int n = 0; n < 500; ++n)
+    {
+        const float x = 0.3f * std::sin(0.07f * static_cast<float>(n));
+        ASSERT_EQ(chain.process(x, 0.7f, 0.3f, 0.9f), fresh.process(x, 0.7f, 0.3f, 0.9f)) << n;
+    }
 }
 
 } // namespace

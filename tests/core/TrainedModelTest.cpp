@@ -64,6 +64,23 @@ TEST(TrainedModel, ToneMatchesTheTrainingCode)
     checkAgainstReference<16>(GRINDLE_TONE_BLOB, GRINDLE_TONE_REFERENCE);
 }
 
+// Its rows are at twice the model rate, as the oversampled drive stage runs it.
+TEST(TrainedModel, OversampledDriveMatchesTheTrainingCode)
+{
+    checkAgainstReference<32>(GRINDLE_DRIVE_X2_BLOB, GRINDLE_DRIVE_X2_REFERENCE);
+}
+
+// A chain with all three shipped networks.
+void loadShipped(PedalChain& chain)
+{
+    const auto drive = readFile(GRINDLE_DRIVE_BLOB);
+    const auto tone = readFile(GRINDLE_TONE_BLOB);
+    const auto driveX2 = readFile(GRINDLE_DRIVE_X2_BLOB);
+    ASSERT_TRUE(chain.loadWeights(drive.data(), static_cast<int>(drive.size()), tone.data(),
+                                  static_cast<int>(tone.size())));
+    ASSERT_TRUE(chain.loadOversampledDrive(driveX2.data(), static_cast<int>(driveX2.size())));
+}
+
 // The fused chain of the shipped networks from a zero state, in blocks of uneven length, over the
 // drive rows' audio with both row sets' conditioning values.
 std::vector<float> chainOutputs(SimdLevel level)
@@ -131,32 +148,83 @@ TEST(TrainedModel, ChainGivesTheCommittedBitsAtEveryLevel)
 // thump. Off the 0.01 steps of the knobs too.
 TEST(TrainedModel, ResetStartsTheNetworksAtRest)
 {
-    const auto drive = readFile(GRINDLE_DRIVE_BLOB);
-    const auto tone = readFile(GRINDLE_TONE_BLOB);
     PedalChain chain;
-    ASSERT_TRUE(chain.loadWeights(drive.data(), static_cast<int>(drive.size()), tone.data(),
-                                  static_cast<int>(tone.size())));
+    loadShipped(chain);
     std::vector<float> knobs;
     for (int k = 0; k <= 10; ++k)
         knobs.push_back(0.1f * static_cast<float>(k));
     knobs.push_back(0.333f);
     knobs.push_back(0.777f);
     std::vector<float> silence(44100);
-    for (const float gain : knobs)
-        for (const float toneKnob : knobs)
+    for (const bool oversampled : {false, true})
+        for (const float gain : knobs)
+            for (const float toneKnob : knobs)
+            {
+                chain.setOversampled(oversampled);
+                chain.reset(gain, toneKnob, 1.0f);
+                const float resting = chain.restingOutput();
+                std::fill(silence.begin(), silence.end(), 0.0f);
+                chain.process(silence.data(), static_cast<int>(silence.size()),
+                              [&] {
+                                  return PedalChain::Knobs{gain, toneKnob, 1.0f};
+                              });
+                float furthest = 0.0f;
+                for (const float s : silence)
+                    furthest = std::max(furthest, std::abs(s - resting));
+                ASSERT_LE(furthest, 1e-4f)
+                    << "gain " << gain << " tone " << toneKnob << " oversampled " << oversampled;
+            }
+}
+
+// The energy between the harmonics of a steady tone over the energy in them, in dB. The tone sits
+// exactly on a bin of the transform and the chain has settled, so that every harmonic and every
+// harmonic folded back at the sample rate lands on a bin of its own: no window is needed.
+double inharmonicDb(const std::vector<float>& y, int toneBin)
+{
+    const int n = static_cast<int>(y.size());
+    double harmonic = 0.0, inharmonic = 0.0;
+    for (int k = 1; k < n / 2; ++k)
+    {
+        double re = 0.0, im = 0.0;
+        for (int i = 0; i < n; ++i)
         {
-            chain.reset(gain, toneKnob, 1.0f);
-            const float resting = chain.restingOutput();
-            std::fill(silence.begin(), silence.end(), 0.0f);
-            chain.process(silence.data(), static_cast<int>(silence.size()),
-                          [&] {
-                              return PedalChain::Knobs{gain, toneKnob, 1.0f};
-                          });
-            float furthest = 0.0f;
-            for (const float s : silence)
-                furthest = std::max(furthest, std::abs(s - resting));
-            ASSERT_LE(furthest, 1e-4f) << "gain " << gain << " tone " << toneKnob;
+            const double phase =
+                2.0 * M_PI * static_cast<double>((static_cast<long>(k) * i) % n) / n;
+            re += y[static_cast<std::size_t>(i)] * std::cos(phase);
+            im -= y[static_cast<std::size_t>(i)] * std::sin(phase);
         }
+        (k % toneBin == 0 ? harmonic : inharmonic) += re * re + im * im;
+    }
+    return 10.0 * std::log10(inharmonic / harmonic);
+}
+
+// A loud 4 kHz note at full Gain: its harmonics above 22 kHz fold back into the band at the model
+// rate; the oversampled drive stage keeps most of them out.
+TEST(TrainedModel, OversampledDriveFoldsBackLess)
+{
+    constexpr int length = 4096, toneBin = 372; // 4005.2 Hz
+    PedalChain chain;
+    loadShipped(chain);
+    double ratio[2] = {};
+    for (const bool oversampled : {false, true})
+    {
+        chain.setOversampled(oversampled);
+        chain.reset(1.0f, 0.5f, 1.0f);
+        std::vector<float> y(3 * length);
+        for (std::size_t i = 0; i < y.size(); ++i)
+            y[i] = 0.5f * static_cast<float>(std::sin(2.0 * M_PI * toneBin *
+                                                      static_cast<double>(i % length) / length));
+        chain.process(y.data(), static_cast<int>(y.size()),
+                      [] {
+                          return PedalChain::Knobs{1.0f, 0.5f, 1.0f};
+                      });
+        ratio[oversampled] = inharmonicDb(std::vector<float>(y.end() - length, y.end()), toneBin);
+    }
+    RecordProperty("plain_db", std::to_string(ratio[0]));
+    RecordProperty("oversampled_db", std::to_string(ratio[1]));
+    // The shipped networks measured -15.5 dB plain and -35.7 dB oversampled.
+    EXPECT_LT(ratio[0], -14.5);
+    EXPECT_LT(ratio[1], -34.5) << ratio[0] << " dB plain";
 }
 
 } // namespace

@@ -97,20 +97,26 @@ TEST_F(NeuralPedalEngineTest, ConstructionResetsThePedalControlsAndTellsTheHost)
 
 TEST_F(NeuralPedalEngineTest, LatencyFollowsTheRateTable)
 {
+    // Oversampled, the half-band filters add 69 model-rate samples, to the nearest host sample.
     const struct
     {
         double rate;
         int latency;
-    } table[] = {{22050, 0}, {44100, 0}, {47999, 0},   {48000, 4},
-                 {88200, 6}, {96000, 6}, {176400, 10}, {192000, 10}};
+        int oversampled;
+    } table[] = {{22050, 0, 69},  {44100, 0, 69},  {47999, 0, 69},    {48000, 4, 79},
+                 {88200, 6, 144}, {96000, 6, 156}, {176400, 10, 286}, {192000, 10, 310}};
     for (const auto& row : table)
-    {
-        EXPECT_EQ(engine.prepare(row.rate, 512), row.latency) << row.rate;
-        EXPECT_EQ(NeuralPedalEngine::latencyFor(row.rate), row.latency) << row.rate;
-        processor.prepareToPlay(row.rate, 512);
-        EXPECT_EQ(processor.getLatencySamples(), row.latency) << row.rate;
-    }
-    EXPECT_LE(NeuralPedalEngine::latencyFor(NeuralPedalEngine::highestHostRate),
+        for (const bool on : {false, true})
+        {
+            const int latency = on ? row.oversampled : row.latency;
+            engine.setOversampled(on);
+            EXPECT_EQ(engine.prepare(row.rate, 512), latency) << row.rate << " " << on;
+            EXPECT_EQ(NeuralPedalEngine::latencyFor(row.rate, on), latency) << row.rate;
+            processor.setOversampledDrive(on);
+            processor.prepareToPlay(row.rate, 512);
+            EXPECT_EQ(processor.getLatencySamples(), latency) << row.rate << " " << on;
+        }
+    EXPECT_LE(NeuralPedalEngine::latencyFor(NeuralPedalEngine::highestHostRate, true),
               NeuralPedalEngine::maximumLatency);
 }
 

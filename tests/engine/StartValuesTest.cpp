@@ -45,48 +45,52 @@ TEST(StartValues, EveryRouteToTheSettingsSoundsTheSameFromTheFirstSample)
     juce::ScopedJuceInitialiser_GUI juce;
     const auto earlier = signals::noise(2, 3000, 0.5f, 30);
     const auto input = signals::noise(2, 6000, 0.5f, 31);
-    for (const double rate : {44100.0, 48000.0, 96000.0})
-    {
-        SCOPED_TRACE(rate);
-        auto render = [&](const std::function<void(Processor&)>& arrive)
+    for (const bool oversampled : {false, true})
+        for (const double rate : {44100.0, 48000.0, 96000.0})
         {
-            Processor processor;
-            arrive(processor);
-            return signals::renderInBlocks(processor, input, 512);
-        };
-        const auto setThenPrepare = render(
-            [&](Processor& p)
+            SCOPED_TRACE(rate);
+            SCOPED_TRACE(oversampled ? "oversampled" : "default");
+            auto render = [&](const std::function<void(Processor&)>& arrive)
             {
-                apply(p, moved);
-                p.prepareToPlay(rate, 512);
-            });
-        // JUCE's LV2 client prepares at instantiation and hands over the values with the first run.
-        const auto prepareThenSet = render(
-            [&](Processor& p)
-            {
-                p.prepareToPlay(rate, 512);
-                apply(p, moved);
-            });
-        // Played at other settings, stopped, the knobs turned, then restarted.
-        auto playedThen = [&](const std::function<void(Processor&)>& restart)
-        {
-            return render(
+                Processor processor;
+                processor.setOversampledDrive(oversampled);
+                arrive(processor);
+                return signals::renderInBlocks(processor, input, 512);
+            };
+            const auto setThenPrepare = render(
                 [&](Processor& p)
                 {
-                    apply(p, elsewhere);
-                    p.prepareToPlay(rate, 512);
-                    signals::renderInBlocks(p, earlier, 512);
                     apply(p, moved);
-                    restart(p);
+                    p.prepareToPlay(rate, 512);
                 });
-        };
-        const auto playedThenReset = playedThen([](Processor& p) { p.reset(); });
-        const auto playedThenPrepared =
-            playedThen([rate](Processor& p) { p.prepareToPlay(rate, 512); });
-        expectSameBits(prepareThenSet, setThenPrepare);
-        expectSameBits(playedThenReset, setThenPrepare);
-        expectSameBits(playedThenPrepared, setThenPrepare);
-    }
+            // JUCE's LV2 client prepares at instantiation and hands over the values with the first
+            // run.
+            const auto prepareThenSet = render(
+                [&](Processor& p)
+                {
+                    p.prepareToPlay(rate, 512);
+                    apply(p, moved);
+                });
+            // Played at other settings, stopped, the knobs turned, then restarted.
+            auto playedThen = [&](const std::function<void(Processor&)>& restart)
+            {
+                return render(
+                    [&](Processor& p)
+                    {
+                        apply(p, elsewhere);
+                        p.prepareToPlay(rate, 512);
+                        signals::renderInBlocks(p, earlier, 512);
+                        apply(p, moved);
+                        restart(p);
+                    });
+            };
+            const auto playedThenReset = playedThen([](Processor& p) { p.reset(); });
+            const auto playedThenPrepared =
+                playedThen([rate](Processor& p) { p.prepareToPlay(rate, 512); });
+            expectSameBits(prepareThenSet, setThenPrepare);
+            expectSameBits(playedThenReset, setThenPrepare);
+            expectSameBits(playedThenPrepared, setThenPrepare);
+        }
 }
 
 // All dry: the input delayed by the latency from the very first sample, with no fade from wet.
@@ -94,18 +98,21 @@ TEST(StartValues, ADryMixIsDryFromTheFirstSample)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     const auto input = signals::noise(2, 4096, 0.5f, 32);
-    for (const double rate : {44100.0, 48000.0, 96000.0})
-    {
-        SCOPED_TRACE(rate);
-        Processor processor;
-        signals::setPlain(processor.parameters, "drywet", 0.0f);
-        processor.prepareToPlay(rate, 512);
-        const int latency = processor.getLatencySamples();
-        const auto output = signals::renderInBlocks(processor, input, 512);
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = 0; i < input.getNumSamples(); ++i)
-                ASSERT_EQ(output.getSample(channel, i),
-                          i < latency ? 0.0f : input.getSample(channel, i - latency))
-                    << channel << " " << i;
-    }
+    for (const bool oversampled : {false, true})
+        for (const double rate : {44100.0, 48000.0, 96000.0})
+        {
+            SCOPED_TRACE(rate);
+            SCOPED_TRACE(oversampled ? "oversampled" : "default");
+            Processor processor;
+            processor.setOversampledDrive(oversampled);
+            signals::setPlain(processor.parameters, "drywet", 0.0f);
+            processor.prepareToPlay(rate, 512);
+            const int latency = processor.getLatencySamples();
+            const auto output = signals::renderInBlocks(processor, input, 512);
+            for (int channel = 0; channel < 2; ++channel)
+                for (int i = 0; i < input.getNumSamples(); ++i)
+                    ASSERT_EQ(output.getSample(channel, i),
+                              i < latency ? 0.0f : input.getSample(channel, i - latency))
+                        << channel << " " << i;
+        }
 }

@@ -4,6 +4,8 @@
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/ivstunits.h>
 
+#include <ProductIdentity.h>
+
 namespace
 {
 Steinberg::Vst::IComponent* componentOf(juce::AudioPluginInstance& plugin)
@@ -30,9 +32,9 @@ juce::String toString(const Steinberg::Vst::String128 text)
 TEST_F(HostedPlugin, IdentityAndCapabilities)
 {
     const auto description = plugin->getPluginDescription();
-    EXPECT_EQ(description.name, "The Grindle");
-    EXPECT_EQ(description.manufacturerName, "Velmora");
-    EXPECT_EQ(description.version, "1.0.0");
+    EXPECT_EQ(description.name, ProductIdentity::name);
+    EXPECT_EQ(description.manufacturerName, ProductIdentity::company);
+    EXPECT_EQ(description.version, ProductIdentity::version);
     EXPECT_EQ(description.category, "Fx");
     EXPECT_FALSE(description.isInstrument);
 

@@ -1,6 +1,7 @@
-"""Aliasing of loud high notes through the built plug-in: the inharmonic
-ratio of a few steady sines must not rise above what the shipped networks
-give (plus a small margin), and the measure itself must see what it should.
+"""Aliasing of loud high notes through the built plug-in, with either drive
+stage: the inharmonic ratio of a few steady sines must not rise above what
+the shipped networks give (plus a small margin), and the measure itself must
+see what it should.
 
     test_aliasing.py [GRINDLE_RENDER]
 
@@ -25,6 +26,13 @@ SHIPPED = {
                  (4001.0, -20.0): (-20.1, -20.0)},
     (1.0, 1.0): {(4001.0, -6.0): (-25.4, -25.1)},
     (0.5, 0.5): {(4001.0, -6.0): (-15.9, -15.6)},
+}
+# The same for the oversampled drive stage (grindle-render --oversample).
+OVERSAMPLED = {
+    (1.0, 0.5): {(2503.0, -6.0): (-39.0, -38.1), (4001.0, -6.0): (-35.8, -32.6),
+                 (4001.0, -20.0): (-48.5, -35.6)},
+    (1.0, 1.0): {(4001.0, -6.0): (-35.9, -33.2)},
+    (0.5, 0.5): {(4001.0, -6.0): (-37.7, -33.5)},
 }
 
 
@@ -67,13 +75,15 @@ class SpuriousTermTest(unittest.TestCase):
 @unittest.skipUnless(RENDER, "needs the grindle-render binary")
 class PluginTest(unittest.TestCase):
     def test_no_more_aliasing_than_the_shipped_networks(self):
-        for (gain, tone), cells in SHIPPED.items():
-            tones = list(cells)
-            for r, rate in enumerate(aliasing.HOST_RATES):
-                got = aliasing.plugin(RENDER, RENDER_TEMPLATE, gain, tone, tones, rate)
-                for (cell, shipped), value in zip(cells.items(), got):
-                    with self.subTest(gain=gain, tone=tone, sine=cell, rate=rate):
-                        self.assertLessEqual(value, shipped[r] + MARGIN_DB)
+        for drive_stage, template, table in (("default", RENDER_TEMPLATE, SHIPPED),
+                                             ("oversampled", aliasing.oversampled(RENDER_TEMPLATE), OVERSAMPLED)):
+            for (gain, tone), cells in table.items():
+                tones = list(cells)
+                for r, rate in enumerate(aliasing.HOST_RATES):
+                    got = aliasing.plugin(RENDER, template, gain, tone, tones, rate)
+                    for (cell, shipped), value in zip(cells.items(), got):
+                        with self.subTest(drive_stage=drive_stage, gain=gain, tone=tone, sine=cell, rate=rate):
+                            self.assertLessEqual(value, shipped[r] + MARGIN_DB)
 
 
 if __name__ == "__main__":

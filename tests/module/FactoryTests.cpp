@@ -2,6 +2,7 @@
 
 #include <pluginterfaces/base/ipluginbase.h>
 
+#include <ProductIdentity.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -113,7 +114,7 @@ TEST_F(LoadedModule, FactoryInfo)
 {
     PFactoryInfo info;
     ASSERT_EQ(factory->getFactoryInfo(&info), kResultOk);
-    EXPECT_STREQ(info.vendor, "Velmora");
+    EXPECT_STREQ(info.vendor, ProductIdentity::company);
     EXPECT_STREQ(info.url, GRINDLE_VENDOR_WEBSITE);
     EXPECT_STREQ(info.email, "mailto:" GRINDLE_VENDOR_EMAIL);
     EXPECT_EQ(info.flags, 16);
@@ -133,7 +134,7 @@ TEST_F(LoadedModule, TwoClassesWithTheirIds)
         PClassInfo info;
         ASSERT_EQ(factory->getClassInfo(i, &info), kResultOk);
         EXPECT_STREQ(info.category, e.category) << i;
-        EXPECT_STREQ(info.name, "The Grindle") << i;
+        EXPECT_STREQ(info.name, ProductIdentity::name) << i;
         EXPECT_TRUE(cidHasWords(info.cid, e.cidWords)) << i;
         EXPECT_EQ(info.cardinality, PClassInfo::kManyInstances) << i;
         EXPECT_EQ(info.cardinality, 0x7FFFFFFF) << i;
@@ -141,24 +142,24 @@ TEST_F(LoadedModule, TwoClassesWithTheirIds)
         PClassInfo2 info2;
         ASSERT_EQ(factory2->getClassInfo2(i, &info2), kResultOk);
         EXPECT_STREQ(info2.category, e.category) << i;
-        EXPECT_STREQ(info2.name, "The Grindle") << i;
+        EXPECT_STREQ(info2.name, ProductIdentity::name) << i;
         EXPECT_TRUE(cidHasWords(info2.cid, e.cidWords)) << i;
         EXPECT_EQ(info2.cardinality, 0x7FFFFFFF) << i;
         EXPECT_STREQ(info2.subCategories, "Fx") << i;
-        EXPECT_STREQ(info2.vendor, "Velmora") << i;
-        EXPECT_STREQ(info2.version, "1.0.0") << i;
+        EXPECT_STREQ(info2.vendor, ProductIdentity::company) << i;
+        EXPECT_STREQ(info2.version, ProductIdentity::version) << i;
         EXPECT_STREQ(info2.sdkVersion, "VST 3.7.2") << i;
         EXPECT_EQ(info2.classFlags, 0u) << i;
 
         PClassInfoW infoW;
         ASSERT_EQ(factory3->getClassInfoUnicode(i, &infoW), kResultOk);
         EXPECT_STREQ(infoW.category, e.category) << i;
-        EXPECT_EQ(ascii(infoW.name), "The Grindle") << i;
+        EXPECT_EQ(ascii(infoW.name), ProductIdentity::name) << i;
         EXPECT_TRUE(cidHasWords(infoW.cid, e.cidWords)) << i;
         EXPECT_EQ(infoW.cardinality, 0x7FFFFFFF) << i;
         EXPECT_STREQ(infoW.subCategories, "Fx") << i;
-        EXPECT_EQ(ascii(infoW.vendor), "Velmora") << i;
-        EXPECT_EQ(ascii(infoW.version), "1.0.0") << i;
+        EXPECT_EQ(ascii(infoW.vendor), ProductIdentity::company) << i;
+        EXPECT_EQ(ascii(infoW.version), ProductIdentity::version) << i;
         EXPECT_EQ(ascii(infoW.sdkVersion), "VST 3.7.2") << i;
         EXPECT_EQ(infoW.classFlags, 0u) << i;
     }

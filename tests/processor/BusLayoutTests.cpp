@@ -1,6 +1,7 @@
 #include "../common/BusLayoutCases.h"
 #include "processor/TheGrindleAudioProcessor.h"
 
+#include <ProductIdentity.h>
 #include <gtest/gtest.h>
 
 TEST(BusLayout, OnlyMatchingMonoOrStereo)
@@ -14,7 +15,7 @@ TEST(Identity, HostFacingAnswers)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     TheGrindleAudioProcessor processor;
-    EXPECT_EQ(processor.getName(), "The Grindle");
+    EXPECT_EQ(processor.getName(), ProductIdentity::name);
     EXPECT_EQ(processor.getNumPrograms(), 1);
     EXPECT_EQ(processor.getCurrentProgram(), 0);
     processor.changeProgramName(0, "Renamed");

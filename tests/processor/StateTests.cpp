@@ -223,3 +223,42 @@ TEST_F(StateTests, EachParameterLeftOutKeepsItsValue)
         EXPECT_EQ(values(processor), expected) << leftOut;
     }
 }
+
+// The oversampled drive stage travels with the state; a state that does not name it, as every
+// state saved before it existed, plays the default path. Prepared, switching moves the latency.
+TEST_F(StateTests, OversamplingTravelsWithTheStateAndOldStatesPlayTheDefault)
+{
+    processor.prepareToPlay(44100.0, 256);
+    EXPECT_EQ(processor.getLatencySamples(), 0);
+    const auto root = [](const juce::MemoryBlock& block)
+    {
+        return juce::AudioProcessor::getXmlFromBinary(block.getData(),
+                                                      static_cast<int>(block.getSize()));
+    };
+    juce::MemoryBlock plainState;
+    processor.getStateInformation(plainState);
+    ASSERT_NE(root(plainState), nullptr);
+    EXPECT_FALSE(root(plainState)->hasAttribute("oversampling"));
+
+    processor.setOversampledDrive(true);
+    EXPECT_EQ(processor.getLatencySamples(), 69);
+    juce::MemoryBlock oversampledState;
+    processor.getStateInformation(oversampledState);
+    ASSERT_NE(root(oversampledState), nullptr);
+    EXPECT_EQ(root(oversampledState)->getStringAttribute("oversampling"), "1");
+
+    TheGrindleAudioProcessor fresh;
+    fresh.setStateInformation(oversampledState.getData(),
+                              static_cast<int>(oversampledState.getSize()));
+    EXPECT_TRUE(fresh.isOversampledDrive());
+    fresh.prepareToPlay(44100.0, 256);
+    EXPECT_EQ(fresh.getLatencySamples(), 69);
+
+    restore(makeBlock(document("TheGrindleVelmora", "")));
+    EXPECT_FALSE(processor.isOversampledDrive());
+    EXPECT_EQ(processor.getLatencySamples(), 0);
+    restore(oversampledState);
+    EXPECT_TRUE(processor.isOversampledDrive());
+    restore(plainState);
+    EXPECT_FALSE(processor.isOversampledDrive());
+}

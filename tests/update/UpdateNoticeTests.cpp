@@ -4,10 +4,20 @@
 #include "processor/TheGrindleAudioProcessor.h"
 #include "update/UpdateOverlay.h"
 
+#include <ProductIdentity.h>
 #include <gtest/gtest.h>
 
 namespace
 {
+// A reply whose "last_version" is the JSON text given.
+juce::String replyNaming(const juce::String& lastVersion)
+{
+    return R"({"last_version": )" + lastVersion + "}";
+}
+
+const auto thisRelease = juce::String(ProductIdentity::releaseNumber);
+const auto newerRelease = replyNaming(juce::String(ProductIdentity::releaseNumber + 1));
+
 class UpdateNoticeTest : public ::testing::Test
 {
 protected:
@@ -54,18 +64,18 @@ TEST_F(UpdateNoticeTest, ShowsOnlyWhenTheServerNamesAnotherVersion)
     struct Case
     {
         int status;
-        const char* body;
+        juce::String body;
         bool shown;
     };
     const Case cases[] = {
-        {200, R"({"last_version": 1})", false},
-        {200, R"({"last_version": 2})", true},
-        {200, R"({"last_version": "1"})", false},
-        {200, R"({"last_version": 1.9})", false},
-        {200, R"({"last_version": 0})", true},
+        {200, replyNaming(thisRelease), false},
+        {200, newerRelease, true},
+        {200, replyNaming("\"" + thisRelease + "\""), false},
+        {200, replyNaming(thisRelease + ".9"), false},
+        {200, replyNaming(juce::String(ProductIdentity::releaseNumber - 1)), true},
         {200, R"({"version": 2})", false},
         {200, "<html></html>", false},
-        {404, R"({"last_version": 2})", false},
+        {404, newerRelease, false},
     };
     size_t openings = 0;
     for (const auto& c : cases)
@@ -83,7 +93,7 @@ TEST_F(UpdateNoticeTest, ShowsOnlyWhenTheServerNamesAnotherVersion)
 
 TEST_F(UpdateNoticeTest, NoticeShowsForTenSecondsThenHidesForGood)
 {
-    server.setReply(200, R"({"last_version": 2})");
+    server.setReply(200, newerRelease);
     const auto editor = openEditor();
     auto& overlay = overlayOf(*editor);
     ASSERT_TRUE(dispatchMessagesUntil([&] { return overlay.isVisible(); }, 5000));
@@ -98,7 +108,7 @@ TEST_F(UpdateNoticeTest, NoticeShowsForTenSecondsThenHidesForGood)
 
 TEST_F(UpdateNoticeTest, EachOpeningAsksAgainAndCanShowAgain)
 {
-    server.setReply(200, R"({"last_version": 2})");
+    server.setReply(200, newerRelease);
     for (size_t opening = 1; opening <= 2; ++opening)
     {
         const auto editor = openEditor();
@@ -110,7 +120,7 @@ TEST_F(UpdateNoticeTest, EachOpeningAsksAgainAndCanShowAgain)
 
 TEST_F(UpdateNoticeTest, OpensWithoutWaitingForTheServer)
 {
-    server.setReply(200, R"({"last_version": 2})");
+    server.setReply(200, newerRelease);
     server.holdReplies(true);
     // Had the editor waited for the reply, it could not have been built while the server holds it.
     const auto editor = openEditor(10000);

@@ -2,6 +2,7 @@
 #include "update/MachineIdentifier.h"
 #include "update/UpdateRequest.h"
 
+#include <ProductIdentity.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -106,9 +107,12 @@ TEST(UpdateRequest, ReadsLastVersionFromTheReply)
 
 TEST(UpdateRequest, OnlyAnotherRealVersionIsNews)
 {
-    EXPECT_FALSE(announcesNewVersion(1));
-    EXPECT_TRUE(announcesNewVersion(2));
-    EXPECT_TRUE(announcesNewVersion(0));
+    // The server numbers releases by their major version: 1.0.0 is its 1.
+    const auto release = ProductIdentity::releaseNumber;
+    EXPECT_EQ(release, juce::String(ProductIdentity::version).getIntValue());
+    EXPECT_FALSE(announcesNewVersion(release));
+    EXPECT_TRUE(announcesNewVersion(release + 1));
+    EXPECT_TRUE(announcesNewVersion(release - 1));
     EXPECT_FALSE(announcesNewVersion(failedUpdateCheck));
 }
 

@@ -32,10 +32,12 @@ BAND_HZ = (20.0, 20000.0)
 EXCLUDED_BINS = 12
 KAISER_BETA = 20.0
 PLUGIN = tuple(f"plug-in {rate} Hz" for rate in HOST_RATES)
+PLUGIN_OVERSAMPLED = tuple(f"{source} oversampled" for source in PLUGIN)
 CIRCUIT = "circuit 44100 Hz"
 SMOKE_TONES = ((4001.0, -6.0),)
-SOURCES = PLUGIN + ("networks", CIRCUIT, "circuit band-limited", "drive target 44100 Hz",
-                    "drive target band-limited")
+SOURCES = PLUGIN + PLUGIN_OVERSAMPLED + ("networks", "networks oversampled", CIRCUIT,
+                                         "circuit band-limited", "drive target 44100 Hz",
+                                         "drive target band-limited")
 
 
 def plan(tones=None):
@@ -76,6 +78,11 @@ def measure(output, tones, rate=SAMPLE_RATE):
             for i, (f, _) in enumerate(tones)]
 
 
+def oversampled(template):
+    """The render tool's command line with the drive stage oversampled."""
+    return template.replace(" {input}", " --oversample {input}")
+
+
 def plugin(binary, template, gain, tone, tones, rate):
     """The sines generated at the host rate, through the plug-in's render tool."""
     with tempfile.TemporaryDirectory(prefix="aliasing") as tmp:
@@ -107,7 +114,8 @@ def networks(drive, tone_network, gain, tone, tones):
     return measure(y[0], tones)
 
 
-def table(plain, band_limited, binary=None, template=None, nets=None, log=print, smoke=False):
+def table(plain, band_limited, binary=None, template=None, nets=None, log=print, smoke=False,
+          all_band_limited=False):
     """{source: {"gain,tone": [dB per sine of plan()]}} over SETTINGS; the
     plug-in's rows with a render tool, the networks' with nets = (drive, tone)."""
     tones = plan(SMOKE_TONES if smoke else None)
@@ -122,7 +130,7 @@ def table(plain, band_limited, binary=None, template=None, nets=None, log=print,
             out["networks"][key] = networks(*nets, g, t, tones)
         out[CIRCUIT][key] = circuit(plain, g, t, tones)
         out["drive target 44100 Hz"][key] = drive_target(plain, g, t, tones)
-        if smoke or (g, t) in BAND_LIMITED_SETTINGS:
+        if smoke or all_band_limited or (g, t) in BAND_LIMITED_SETTINGS:
             out["circuit band-limited"][key] = circuit(band_limited, g, t, tones)
             out["drive target band-limited"][key] = drive_target(band_limited, g, t, tones)
         log(f"aliasing measured at Gain {g}, Tone {t}")
@@ -153,7 +161,7 @@ def report_lines(result):
                     lines.append(f"| {key} | {s} | " + " | ".join(f"{result[s][key][i]:.1f}" for i in columns) + " |")
         lines.append("")
     for s in sources:
-        if s.startswith("plug-in") or s == "networks":
+        if s.startswith("plug-in") or s.startswith("networks"):
             cells = [(key, i) for key in result[s] for i in range(len(tones))]
             above = [c for c in cells if result[s][c[0]][c[1]] > result[CIRCUIT][c[0]][c[1]]]
             lines.append(f"- {s}: above the circuit at 44100 Hz in {len(above)} of {len(cells)} cells.")

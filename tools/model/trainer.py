@@ -53,15 +53,18 @@ class Stage:
 
     def __init__(self, name, hidden, input_scale, input_offset, train, val,
                  loss=losses.training_loss, target=None, window=WINDOW, odd=False, low_weight=0.0,
-                 spurious_weight=0.0, refresh=None, initial=None):
+                 spurious_weight=0.0, refresh=None, initial=None, ratio=1, down=None):
         """low_weight: how much losses.low_band counts, in training and in
         choosing the network to keep; spurious_weight: how much
         losses.spurious counts in training; refresh: returns the train list,
         longer while renders arrive; initial(log): builds the network to start
-        from, if not a random one."""
+        from, if not a random one. A network run at ratio times the rate of
+        its targets takes inputs ratio times as long, and down (a
+        halfband.TorchDown) brings its output to the targets' rate."""
         self.name, self.hidden, self.odd = name, hidden, odd
         self.low_weight, self.spurious_weight = low_weight, spurious_weight
         self.window = window
+        self.ratio, self.down = ratio, down
         self.loss = loss
         self.input_scale, self.input_offset = input_scale, input_offset
         self.train = train  # list of (conditioning, x, y), or of x with target
@@ -73,16 +76,17 @@ class Stage:
         return StageNetwork(self.hidden, self.input_scale, self.input_offset, self.odd)
 
 
-def _chunked(val):
+def _chunked(val, ratio=1):
     """Pieces of the held-out sequences for a quick batched check; each piece
-    is scored after a warm-up on the audio before it."""
+    is scored after a warm-up on the audio before it. Inputs at ratio times
+    the targets' rate."""
     xs, ys, owners = [], [], []
     for i, (c, x, y) in enumerate(val):
-        for start in range(0, len(x) - VAL_CHUNK + 1, VAL_STRIDE):
+        for start in range(0, len(y) - VAL_CHUNK + 1, VAL_STRIDE):
             a = max(0, start - VAL_WARM_UP)
-            seg = slice(a, start + VAL_CHUNK)
-            pad = VAL_WARM_UP - (start - a)
-            xs.append(np.stack([np.pad(x[seg], (pad, 0)), np.full(VAL_WARM_UP + VAL_CHUNK, c)], -1))
+            seg = slice(ratio * a, ratio * (start + VAL_CHUNK))
+            pad = ratio * (VAL_WARM_UP - (start - a))
+            xs.append(np.stack([np.pad(x[seg], (pad, 0)), np.full(ratio * (VAL_WARM_UP + VAL_CHUNK), c)], -1))
             ys.append(y[start: start + VAL_CHUNK])
             owners.append(i)
     return np.stack(xs, 1).astype(np.float32), np.stack(ys, 1), np.array(owners)
@@ -108,7 +112,7 @@ class Trainer:
         self.rng = np.random.default_rng(seed)
         self.state = {"elapsed": 0.0, "draws": 0, "best": None, "exported": None,
                       "history": []}
-        self.val_x, self.val_y, self.val_owner = _chunked(stage.val)
+        self.val_x, self.val_y, self.val_owner = _chunked(stage.val, stage.ratio)
         self.params = fastgru.Params(self.net)
         self.rest_values = np.sort([c for c, _, _ in stage.val]).astype(np.float32)
         self.rest_states = None
@@ -154,8 +158,9 @@ class Trainer:
         c = values[self.rng.choice(len(values), p=odds)]
         matching = [entry for entry in self.stage.train if entry[0] == c]
         _, xs, ys = matching[self.rng.integers(len(matching))]
-        start = self.rng.integers(0, len(xs) - length)
-        return c, xs[start: start + length], ys[start: start + length]
+        r = self.stage.ratio
+        start = self.rng.integers(0, len(ys) - length)
+        return c, xs[r * start: r * (start + length)], ys[start: start + length]
 
     def _continuous_value(self):
         """A conditioning value anywhere between the held-out ones: END_SHARE
@@ -194,7 +199,7 @@ class Trainer:
         out of the fit. A silent pair teaches that silence stays silent: one
         from rest, one from the state that long silence leads to."""
         length = WARM_UP + DRAW
-        x = np.zeros((length, self.batch, 2), np.float32)
+        x = np.zeros((self.stage.ratio * length, self.batch, 2), np.float32)
         y = np.zeros((length, self.batch), np.float32)
         h0 = np.zeros((self.batch, self.stage.hidden), np.float32)
         if self.rest_states is None:
@@ -216,13 +221,18 @@ class Trainer:
 
     def _step(self):
         x, y, h = self.draw()
-        _, h, _ = fastgru.forward(self.params, x[:WARM_UP], h)
+        r, down = self.stage.ratio, self.stage.down
+        before, h, _ = fastgru.forward(self.params, x[: r * WARM_UP], h)
         total = 0.0
         window = self.stage.window
         for w in range(DRAW // window):
             seg = slice(WARM_UP + w * window, WARM_UP + (w + 1) * window)
-            out, h, tape = fastgru.forward(self.params, x[seg], h, keep=True)
-            prediction = torch.from_numpy(out).requires_grad_()
+            out, h, tape = fastgru.forward(self.params, x[r * seg.start: r * seg.stop], h, keep=True)
+            output = torch.from_numpy(out).requires_grad_()
+            prediction = output
+            if down:
+                prediction = down(torch.cat([torch.from_numpy(before[-down.history:]), output]))
+                before = out
             target = torch.from_numpy(y[seg])
             loss = self.stage.loss(prediction, target) + EVEN_WEIGHT * losses.even_order(prediction, target)
             if self.stage.low_weight:
@@ -230,7 +240,7 @@ class Trainer:
             if self.stage.spurious_weight:
                 loss = loss + self.stage.spurious_weight * losses.spurious(prediction, target)
             loss.backward()
-            grads = fastgru.backward(self.params, tape, prediction.grad.numpy())
+            grads = fastgru.backward(self.params, tape, output.grad.numpy())
             g, n = self.net.gru, self.net.out
             for tensor, key in [(g.weight_ih_l0, "w_ih"), (g.weight_hh_l0, "w_hh"),
                                 (g.bias_ih_l0, "b_ih"), (g.bias_hh_l0, "b_hh"),
@@ -253,6 +263,8 @@ class Trainer:
         h = np.zeros((self.val_x.shape[1], self.stage.hidden), np.float32)
         out, _, _ = fastgru.forward(self.params, self.val_x, h)
         inverted, _, _ = fastgru.forward(self.params, self.val_x * np.float32([-1, 1]), h)
+        if self.stage.down:
+            out, inverted = self._down(out), self._down(inverted)
         out, even = out[VAL_WARM_UP:], 0.5 * (out + inverted)[VAL_WARM_UP:]
         per, per_even, per_low = [], [], []
         for i in range(len(self.stage.val)):
@@ -262,6 +274,13 @@ class Trainer:
             per_even.append(losses.even_ratio(even[:, cols], target))
             per_low.append(losses.low_band_ratio(out[:, cols], target))
         return per, per_even, per_low
+
+    def _down(self, y):
+        """Output at ratio times the rate brought to the targets', from silence."""
+        down = self.stage.down
+        with torch.no_grad():
+            y = torch.from_numpy(np.pad(y, ((down.history, 0), (0, 0))))
+            return down(y).numpy()
 
     def score(self, per, per_even, per_low):
         return max(e + EVEN_WEIGHT * v + self.stage.low_weight * w

@@ -2,7 +2,9 @@
 
 #include "HostedParameter.h"
 #include "PluginLoader.h"
+#include "PluginState.h"
 #include "RenderThrough.h"
+#include "processor/StateFormat.h"
 
 #include <iostream>
 
@@ -55,6 +57,20 @@ std::function<void(double)> progressReporter(const juce::AudioFormatReader& read
     };
 }
 
+// The choice lives in the plug-in's saved state, as a host would keep it.
+bool setOversampling(juce::AudioPluginInstance& plugin)
+{
+    const auto block = pluginState(plugin);
+    auto xml =
+        juce::AudioProcessor::getXmlFromBinary(block.getData(), static_cast<int>(block.getSize()));
+    if (xml == nullptr || !xml->hasTagName(StateFormat::treeType))
+        return false;
+    xml->setAttribute(StateFormat::oversamplingAttribute, 1);
+    juce::MemoryBlock changed;
+    juce::AudioProcessor::copyXmlToBinary(*xml, changed);
+    return restorePluginState(plugin, changed);
+}
+
 } // namespace
 
 int renderFile(const RenderOptions& options, const std::function<int()>& nextBlockSize)
@@ -105,6 +121,8 @@ int renderFile(const RenderOptions& options, const std::function<int()>& nextBlo
         if (const auto refused = setHostedParameter(*plugin, setting.id, setting.value);
             refused.isNotEmpty())
             return reportFailure(refused);
+    if (options.oversample && !setOversampling(*plugin))
+        return reportFailure("the plug-in's state has no place for the oversampling choice");
     // JUCE's VST3 hosting asks for the latency before it activates the plug-in, which knows its
     // latency only once active; a second activation, as a DAW's restart, picks it up. An LV2
     // plug-in reports its latency only while it runs: a run of no samples, as LV2 hosts do.

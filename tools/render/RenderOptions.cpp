@@ -4,7 +4,8 @@
 #include <cstdlib>
 
 const char* const renderUsage =
-    "usage: grindle-render [--set ID=VALUE]... [--block N] [--bits 16|24|32] [--plugin PATH] "
+    "usage: grindle-render [--set ID=VALUE]... [--oversample] [--block N] [--bits 16|24|32] "
+    "[--plugin PATH] "
     "INPUT OUTPUT";
 
 namespace
@@ -63,6 +64,11 @@ juce::String parseRenderOptions(const juce::StringArray& args, RenderOptions& op
         if (!arg.startsWith("-") || arg == "-")
         {
             files.add(arg);
+            continue;
+        }
+        if (arg == "--oversample")
+        {
+            options.oversample = true;
             continue;
         }
         if (arg != "--set" && arg != "--block" && arg != "--bits" && arg != "--plugin")

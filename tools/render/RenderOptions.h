@@ -20,6 +20,8 @@ struct RenderOptions
     juce::File plugin;
     juce::File input;
     juce::File output;
+    // Runs the plug-in's drive stage oversampled, through its saved state.
+    bool oversample = false;
     bool help = false;
 };
 

@@ -11,6 +11,21 @@ PedalChain::PedalChain() : chainStep(chainStepFor(bestSimdLevel()))
 {
     // Networks without weights rest at zero.
     driveRests.fill(DriveModel::HiddenVector::Zero());
+    driveX2Rests.fill(DriveModel::HiddenVector::Zero());
+    upsampler.reset();
+    downsampler.reset(0.0f);
+}
+
+void PedalChain::findRests(DriveModel& model, RestTable& rests)
+{
+    // Each step starts from the one before: neighbouring knob values rest close together.
+    DriveModel::HiddenVector guess = DriveModel::HiddenVector::Zero();
+    for (int k = 0; k <= knobSteps; ++k)
+    {
+        guess = restingState(model, 0.0f, static_cast<float>(k) * knobStep, guess);
+        rests[static_cast<std::size_t>(k)] = guess;
+    }
+    model.resetState();
 }
 
 bool PedalChain::loadWeights(const void* driveBlob, int driveBytes, const void* toneBlob,
@@ -18,33 +33,43 @@ bool PedalChain::loadWeights(const void* driveBlob, int driveBytes, const void* 
 {
     if (!drive.loadWeights(driveBlob, driveBytes) || !toneStage.loadWeights(toneBlob, toneBytes))
         return false;
-    // Each step starts from the one before: neighbouring knob values rest close together.
-    DriveModel::HiddenVector guess = DriveModel::HiddenVector::Zero();
-    for (int k = 0; k <= knobSteps; ++k)
-    {
-        guess = restingState(drive, 0.0f, static_cast<float>(k) * knobStep, guess);
-        driveRests[static_cast<std::size_t>(k)] = guess;
-    }
-    drive.resetState();
+    findRests(drive, driveRests);
     restGain = restTone = std::numeric_limits<float>::quiet_NaN();
     return true;
 }
 
-DriveModel::HiddenVector PedalChain::driveRestFor(float gain) const
+bool PedalChain::loadOversampledDrive(const void* blob, int bytes)
+{
+    if (!driveX2.loadWeights(blob, bytes))
+        return false;
+    findRests(driveX2, driveX2Rests);
+    restGain = restTone = std::numeric_limits<float>::quiet_NaN();
+    return true;
+}
+
+void PedalChain::setOversampled(bool on)
+{
+    if (on == oversampled)
+        return;
+    oversampled = on;
+    restGain = restTone = std::numeric_limits<float>::quiet_NaN();
+}
+
+DriveModel::HiddenVector PedalChain::restFor(const RestTable& rests, float gain)
 {
     if (!(gain > 0.0f))
-        return driveRests.front();
+        return rests.front();
     const float position = std::min(gain, 1.0f) * static_cast<float>(knobSteps);
     const int below = std::min(static_cast<int>(position), knobSteps - 1);
     const float above = position - static_cast<float>(below);
     // Knob values sit on the steps up to float rounding; between steps the states are close
     // enough to a straight line for the networks to settle the difference unheard.
     if (above < 1e-3f)
-        return driveRests[static_cast<std::size_t>(below)];
+        return rests[static_cast<std::size_t>(below)];
     if (above > 1.0f - 1e-3f)
-        return driveRests[static_cast<std::size_t>(below + 1)];
-    return driveRests[static_cast<std::size_t>(below)] * (1.0f - above) +
-           driveRests[static_cast<std::size_t>(below + 1)] * above;
+        return rests[static_cast<std::size_t>(below + 1)];
+    return rests[static_cast<std::size_t>(below)] * (1.0f - above) +
+           rests[static_cast<std::size_t>(below + 1)] * above;
 }
 
 void PedalChain::reset(float gain, float tone, float level)
@@ -56,18 +81,33 @@ void PedalChain::reset(float gain, float tone, float level)
     smoothedLevel = level;
     if (!(gain == restGain && tone == restTone))
     {
-        driveAtRest = driveRestFor(gain);
-        drive.setState(driveAtRest);
-        const float driven = drive.forward(0.0f, gain);
+        DriveModel& model = oversampled ? driveX2 : drive;
+        driveAtRest = restFor(oversampled ? driveX2Rests : driveRests, gain);
+        model.setState(driveAtRest);
+        float driven = model.forward(0.0f, gain);
+        if (oversampled)
+        {
+            drivenAtRest = driven;
+            // A history full of one value gives the same value back at every pair.
+            downsampler.reset(driven);
+            driven = downsampler.process(driven, driven);
+        }
         toneAtRest = restingState(toneStage, driven, 1.0f - tone);
         toneStage.setState(toneAtRest);
         restOutput = toneStage.forward(driven, 1.0f - tone);
         restGain = gain;
         restTone = tone;
     }
-    drive.setState(driveAtRest);
-    toneStage.setState(toneAtRest);
+    startAtRest();
     resting = level * restOutput;
+}
+
+void PedalChain::startAtRest()
+{
+    (oversampled ? driveX2 : drive).setState(driveAtRest);
+    toneStage.setState(toneAtRest);
+    upsampler.reset();
+    downsampler.reset(drivenAtRest);
 }
 
 bool PedalChain::useSimdLevel(SimdLevel level)
@@ -75,6 +115,7 @@ bool PedalChain::useSimdLevel(SimdLevel level)
     if (!isSupported(level))
         return false;
     drive.useSimdLevel(level);
+    driveX2.useSimdLevel(level);
     toneStage.useSimdLevel(level);
     chainStep = chainStepFor(level);
     return true;
@@ -84,9 +125,12 @@ void PedalChain::runNetworks(float* out, int n)
 {
     for (int first = 0; first < n;)
     {
-        chainStep(drive.view(), toneStage.view(),
-                  {inputs + first, driveConditions + first, toneConditions + first, out + first,
-                   n - first});
+        if (oversampled)
+            runOversampled(out, first, n);
+        else
+            chainStep(drive.view(), toneStage.view(),
+                      {inputs + first, driveConditions + first, toneConditions + first, out + first,
+                       n - first});
         int i = first;
         for (; i < n; ++i)
         {
@@ -100,10 +144,21 @@ void PedalChain::runNetworks(float* out, int n)
         // its end, from which they take a third of a second to come back: after either, start
         // them at rest again from the next sample. What the kernel computed beyond this one came
         // from the poisoned state.
-        drive.setState(driveAtRest);
-        toneStage.setState(toneAtRest);
+        startAtRest();
         out[i] = 0.0f;
         first = i + 1;
+    }
+}
+
+void PedalChain::runOversampled(float* out, int first, int n)
+{
+    for (int i = first; i < n; ++i)
+    {
+        float up[2];
+        upsampler.process(inputs[i], up);
+        const float even = driveX2.forward(up[0], driveConditions[i]);
+        const float odd = driveX2.forward(up[1], driveConditions[i]);
+        out[i] = toneStage.forward(downsampler.process(even, odd), toneConditions[i]);
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "GruKernels.h"
 #include "GruModel.h"
+#include "HalfBandDecimator.h"
+#include "HalfBandInterpolator.h"
 #include "StepToward.h"
 
 #include <algorithm>
@@ -12,6 +14,8 @@ namespace grindle
 {
 
 // One channel's pedal: drive network, tone network and level, with the knobs smoothed per sample.
+// Oversampled, the drive stage is a network of its own run at twice the rate between half-band
+// filters, so that the harmonics it makes above the model rate's Nyquist do not fold back.
 class PedalChain
 {
 public:
@@ -32,6 +36,16 @@ public:
     // at every Gain step, a few milliseconds of work kept off the audio thread. False, and no
     // change to a network whose blob is refused, for a blob of the wrong size.
     bool loadWeights(const void* driveBlob, int driveBytes, const void* toneBlob, int toneBytes);
+
+    // Loads the drive network that runs at twice the rate, as loadWeights does the others.
+    bool loadOversampledDrive(const void* blob, int bytes);
+
+    // Chooses the drive stage; takes effect at the next reset, which the caller makes.
+    void setOversampled(bool on);
+    bool isOversampled() const { return oversampled; }
+
+    // What the oversampled drive stage delays the signal by, in samples at the chain's rate.
+    static constexpr int oversampledLatency = halfBandLatency;
 
     // Starts the smoothers at the given knob values and both networks at rest: in the state that
     // silence leaves them in at these values. Allocates nothing and takes microseconds, so hosts
@@ -75,6 +89,7 @@ public:
     }
 
     const DriveModel& driveModel() const { return drive; }
+    const DriveModel& oversampledDriveModel() const { return driveX2; }
     const ToneModel& toneModel() const { return toneStage; }
 
 private:
@@ -82,10 +97,19 @@ private:
     static constexpr int knobSteps = 100;
     static constexpr float knobStep = 0.01f;
 
+    using RestTable = std::array<DriveModel::HiddenVector, knobSteps + 1>;
+
     void runNetworks(float* out, int n);
-    DriveModel::HiddenVector driveRestFor(float gain) const;
+    void runOversampled(float* out, int first, int n);
+    void startAtRest();
+    static void findRests(DriveModel& model, RestTable& rests);
+    static DriveModel::HiddenVector restFor(const RestTable& rests, float gain);
 
     DriveModel drive;
+    DriveModel driveX2;
+    HalfBandInterpolator upsampler;
+    HalfBandDecimator downsampler;
+    bool oversampled = false;
     ToneModel toneStage;
     ChainStepFunction chainStep;
     float smoothedGain = 0.0f;
@@ -94,7 +118,10 @@ private:
     float resting = 0.0f;
     DriveModel::HiddenVector driveAtRest = DriveModel::HiddenVector::Zero();
     ToneModel::HiddenVector toneAtRest = ToneModel::HiddenVector::Zero();
-    std::array<DriveModel::HiddenVector, knobSteps + 1> driveRests{};
+    RestTable driveRests{};
+    RestTable driveX2Rests{};
+    // The oversampled drive network's output at rest, which fills the downsampler's history.
+    float drivenAtRest = 0.0f;
     // The knobs the resting states were last found for: a reset at the same knobs only copies.
     float restGain = std::numeric_limits<float>::quiet_NaN();
     float restTone = std::numeric_limits<float>::quiet_NaN();

@@ -1,0 +1,342 @@
+#!/usr/bin/python3
+"""The drive network run at twice the model rate, between the half-band
+filters of halfband.py, trained on the clipping stage simulated at four
+times the model rate and band-limited back to it: its output, brought down
+to the model rate, has nothing to fold back but what the network itself
+puts above the doubled rate's Nyquist.
+
+Run from the repository's root:
+
+    /usr/bin/python3 -m tools.model.oversampled --stage render
+    /usr/bin/python3 -m tools.model.oversampled --stage train --minutes 90
+    /usr/bin/python3 -m tools.model.oversampled --stage export [--install]
+    /usr/bin/python3 -m tools.model.oversampled --stage measure --grindle-render PATH
+
+Training starts from the shipped drive network and can run while the
+renders are still being made (it takes each in as it appears). Blobs go to
+WORKDIR/export_x2 until --stage export --install writes resources/.
+"""
+
+import argparse
+import json
+import os
+import tempfile
+import time
+
+import numpy as np
+
+from . import (aliasing, blob, export, halfband, losses, plugin_checks, renders, report,
+               stages)
+from .loaded import Loaded
+from .networks import StageNetwork
+from .trainer import Trainer
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(os.path.dirname(HERE))
+DRIVE_X2 = stages.Network("drive_x2", stages.DRIVE.hidden, "ts808_clip0_gru32_x2.bin",
+                          "drive_x2_reference.f32", stages.DRIVE.input_scale,
+                          stages.DRIVE.conditioning_values)
+# Simulating at four times the rate costs about 6.5 s of one core per second
+# of loud audio: a 2 s stretch of each training input per Gain, and the
+# held-out corpus whole at three Gains.
+WINDOW_SECONDS = 2.0
+VAL_GAINS = (0.0, 0.5, 1.0)
+LEARNING_RATES = (1e-3, 2e-5)
+# Host rates of the whole-chain figures: the model rate and the first resampled one.
+CHAIN_RATES = (44100, 48000)
+# The grid's corners and centre: the whole 5 x 5 grid through the plug-in twice over takes more
+# than this machine's share of an evening.
+MEASURED_SETTINGS = ((0.0, 0.0), (0.0, 1.0), (0.5, 0.5), (1.0, 0.0), (1.0, 1.0))
+
+
+def log(message):
+    print(time.strftime("%H:%M:%S"), message, flush=True)
+
+
+def store(workdir, jobs=2):
+    sizes = renders.Sizes(False)
+    sizes.band_limited_window_seconds = WINDOW_SECONDS
+    return renders.Renders(workdir, sizes, log, band_limited=True, jobs=jobs)
+
+
+def render(store):
+    for g in VAL_GAINS:
+        store.clip("val", g)
+    for g in renders._coarse_to_fine(store.sizes.drive_grid):
+        for split in stages.DRIVE_SPLITS:
+            store.clip(split, g)
+
+
+def entry(store, split, g):
+    """(Gain, input at twice the rate, target at the model rate delayed as
+    the filters delay)."""
+    x = store.corpus("val")[0] if split == "val" else store.clip_input(split, g)
+    return g, halfband.up(x), halfband.delayed(store.clip(split, g))
+
+
+def drive_stage(store, wait_for_renders=True):
+    def available():
+        return [entry(store, split, g) for split in stages.DRIVE_SPLITS
+                for g in store.sizes.drive_grid if store.has_clip(split, g)]
+
+    # Both ends of the knob before starting, so that the first minutes pull towards neither.
+    first = [(split, g) for split in stages.DRIVE_SPLITS for g in (0.0, 1.0)]
+    first += [("val", g) for g in VAL_GAINS]
+    while wait_for_renders and not all(store.has_clip(split, g) for split, g in first):
+        time.sleep(10)
+    stage = stages.Stage("drive_x2", DRIVE_X2.hidden, DRIVE_X2.input_scale, (0.0, -1.0), available(),
+                         [entry(store, "val", g) for g in VAL_GAINS], window=stages.DRIVE_WINDOW,
+                         low_weight=stages.LOW_WEIGHT, spurious_weight=stages.SPURIOUS_WEIGHT,
+                         refresh=available, ratio=halfband.RATIO, down=halfband.TorchDown())
+    return stage
+
+
+def shipped_drive(stage):
+    values = blob.read(os.path.join(REPO, "resources", stages.DRIVE.blob_name), stages.DRIVE.hidden)
+    return StageNetwork.from_blob(values, stages.DRIVE.hidden, stage.input_scale, stage.input_offset)
+
+
+class Exporter:
+    """Blob and reference rows (the held-out corpus at twice the rate) into directory."""
+
+    def __init__(self, store, directory):
+        self.store, self.directory = store, directory
+
+    def __call__(self, net, per_setting):
+        net, before, after = stages.trim_rest(net)
+        os.makedirs(self.directory, exist_ok=True)
+        inputs = export.reference_inputs(halfband.up(self.store.corpus("val")[0]),
+                                         halfband.RATIO * stages.REFERENCE_START,
+                                         DRIVE_X2.conditioning_values)
+        drift, mismatch = export.export(net, os.path.join(self.directory, DRIVE_X2.blob_name),
+                                        os.path.join(self.directory, DRIVE_X2.reference_name), inputs)
+        log(f"drive_x2: exported (worst {max(per_setting) * 100:.3f} %, resting output "
+            f"{before.min():+.2e}..{before.max():+.2e} V trimmed to {after.min():+.2e}..{after.max():+.2e} V, "
+            f"round trip {drift:.1e}, step by step {mismatch:.1e})")
+
+
+class OversampledDrive:
+    """The drive stage as the engine runs it oversampled, in NumPy: up, the
+    network at twice the rate, down, with the filters' delay taken out."""
+
+    def __init__(self, blob_dir):
+        self.network = Loaded(DRIVE_X2, blob_dir)
+
+    def run(self, audio, conditioning):
+        out = []
+        for x, c in zip(np.asarray(audio), np.asarray(conditioning)):
+            y = halfband.down(self.network.run(halfband.up(x)[None], [c])[0])
+            out.append(np.concatenate([y[halfband.LATENCY:], np.zeros(halfband.LATENCY, y.dtype)]))
+        return np.stack(out)
+
+
+def drive_alone(store, blob_dir):
+    """Held-out ESR of the shipped drive network and of the oversampled one
+    (brought down to the model rate), both against the band-limited clipping
+    stage, per held-out Gain: (shipped, oversampled) in per cent."""
+    x = store.corpus("val")[0]
+    shipped, over = Loaded(stages.DRIVE, os.path.join(REPO, "resources")), OversampledDrive(blob_dir)
+    out = {}
+    for g in VAL_GAINS:
+        target = store.clip("val", g)
+        out[f"{g:.2f}"] = [100 * losses.esr(net.run(x[None], [g])[0], target) for net in (shipped, over)]
+    return out
+
+
+def references(args):
+    """The circuit renders that measure compares with, plain and band-limited;
+    they need no network, so they can be made while training runs."""
+    plain = renders.Renders(args.workdir, renders.Sizes(False), log, jobs=args.jobs)
+    band_limited = store(args.workdir, args.jobs)
+    aliasing.table(plain, band_limited, log=log, all_band_limited=True)
+    for g in sorted({g for g, _ in MEASURED_SETTINGS}):
+        plain.pedal(g, 0.5)
+        band_limited.pedal(g, 0.5)
+        audio = plugin_checks.test_signal()
+        plain.through_pedal("checks", "the test signals", lambda: audio, g, 0.5)
+
+
+def oversampled_aliasing(binary, template, blob_dir, tone_network, log):
+    """The aliasing table's rows for the oversampled drive stage: the plug-in
+    at both host rates and the networks in Python."""
+    tones = aliasing.plan()
+    nets = (OversampledDrive(blob_dir), tone_network)
+    out = {s: {} for s in aliasing.PLUGIN_OVERSAMPLED + ("networks oversampled",)}
+    for g, t in aliasing.SETTINGS:
+        key = f"{g:.2f},{t:.2f}"
+        for rate, source in zip(aliasing.HOST_RATES, aliasing.PLUGIN_OVERSAMPLED):
+            out[source][key] = aliasing.plugin(binary, aliasing.oversampled(template), g, t, tones, rate)
+        out["networks oversampled"][key] = aliasing.networks(*nets, g, t, tones)
+        log(f"aliasing of the oversampled drive stage measured at Gain {g}, Tone {t}")
+    return out
+
+
+def chain(binary, template, plain, band_limited, rates, log):
+    """Whole-chain ESR of the plug-in on the held-out audio at
+    MEASURED_SETTINGS, each render against the circuit sampled and band-limited:
+    {"rate|gain,tone": {"circuit": .., "band-limited": ..}}."""
+    x = plain.pedal_input()
+    out = {}
+    with tempfile.TemporaryDirectory(prefix="grindle") as tmp:
+        for rate in rates:
+            for g, t in MEASURED_SETTINGS:
+                y = plugin_checks.render(binary, template, g, t, x, rate, tmp)
+                out[f"{rate}|{g:.2f},{t:.2f}"] = {
+                    "circuit": report._aligned_esr(y, plain.pedal(g, t)),
+                    "band-limited": report._aligned_esr(y, band_limited.pedal(g, t))}
+            log(f"grindle-render at {rate} Hz measured")
+    return out
+
+
+def measure(args, blob_dir, paths):
+    """Every figure of the report for the drive stages in paths ("default",
+    "oversampled"), added to WORKDIR/oversampled.json, or for the oversampled
+    stage alone to WORKDIR/oversampled_x2.json (so that both can run at once)."""
+    plain = renders.Renders(args.workdir, renders.Sizes(False), log, jobs=args.jobs)
+    band_limited = store(args.workdir, args.jobs)
+    path = os.path.join(args.workdir, "oversampled.json" if "default" in paths else "oversampled_x2.json")
+    result = json.load(open(path)) if os.path.exists(path) else {}
+
+    def step(name, make):
+        if name not in result:
+            result[name] = make()
+            with open(path, "w") as f:
+                json.dump(result, f, indent=1)
+            log(f"measured {name}")
+
+    binary = args.grindle_render
+    templates = {"default": args.render_template, "oversampled": aliasing.oversampled(args.render_template)}
+    shipped = os.path.join(REPO, "resources")
+    tone = Loaded(stages.TONE, shipped)
+    if "default" in paths:
+        step("aliasing", lambda: aliasing.table(plain, band_limited, binary, args.render_template,
+                                                (Loaded(stages.DRIVE, shipped), tone), log,
+                                                all_band_limited=True))
+    if "oversampled" in paths:
+        step("drive alone", lambda: drive_alone(band_limited, blob_dir))
+        step("aliasing oversampled", lambda: oversampled_aliasing(binary, args.render_template, blob_dir,
+                                                                  tone, log))
+    for name in paths:
+        step(f"checks {name}", lambda: plugin_checks.measure(binary, templates[name], plain,
+                                                             MEASURED_SETTINGS, log))
+        step(f"chain {name}", lambda: chain(binary, templates[name], plain, band_limited, CHAIN_RATES, log))
+    return result
+
+
+def _span(values, scale=1.0, digits=2):
+    values = [scale * v for v in values]
+    return f"{min(values):.{digits}f}..{max(values):.{digits}f}"
+
+
+def _chain_rows(result, reference):
+    """Whole-chain ESR per host rate, default against oversampled."""
+    rows = []
+    for rate in CHAIN_RATES:
+        cells = []
+        for name in ("default", "oversampled"):
+            cells_here = [(v[reference], k.split("|")[1]) for k, v in result[f"chain {name}"].items()
+                          if k.startswith(f"{rate}|")]
+            cells.append(f"{_span([v for v, _ in cells_here], 100, 3)} (worst at {max(cells_here)[1]})")
+        rows.append(f"| {rate} | " + " | ".join(cells) + " |")
+    return rows
+
+
+def _check_rows(result):
+    """The report's sine, silence and sweep figures, default against oversampled."""
+    def figures(checks):
+        levels = [f"{d:+.0f}" for d in plugin_checks.SINE_DBFS]
+        even = {d: [e["sine"][d]["plugin"]["even"] for e in checks.values()] for d in levels}
+        rise = {d: [e["sine"][d]["plugin"]["low"] - e["sine"][d]["circuit"]["low"] for e in checks.values()]
+                for d in levels}
+        bands = list(zip(*[e["sweep"] for e in checks.values()]))
+        return ([f"strongest even harmonic at {d} dBFS (dB)" for d in levels],
+                [_span(even[d], digits=1) for d in levels],
+                [f"below {plugin_checks.LOW_HZ:.0f} Hz over the circuit at {d} dBFS (dB)" for d in levels],
+                [_span(rise[d], digits=1) for d in levels],
+                [f"sweep {b} (%)" for b in plugin_checks.stretch_bands()],
+                [_span(b, 100) for b in bands],
+                ["largest output after the 0 dBFS sine (V)"],
+                [f"{max(e['rest'] for e in checks.values()):.2e}"])
+    before, after = figures(result["checks default"]), figures(result["checks oversampled"])
+    rows = []
+    for i in range(0, len(before), 2):
+        rows += [f"| {name} | {a} | {b} |" for name, a, b in zip(before[i], before[i + 1], after[i + 1])]
+    return rows
+
+
+def report_lines(result):
+    """The report's section on the oversampled drive stage, from measure's result."""
+    alias = dict(result["aliasing"], **result["aliasing oversampled"])
+    lines = aliasing.report_lines(alias)
+    lines[0] = "## Aliasing on steady sines: default and oversampled drive stage"
+    lines += ["Drive network alone on the held-out corpus, against the clipping stage band-limited",
+              "(ESR %; the oversampled one brought down to the model rate by the engine's filters):", "",
+              "| Gain | shipped drive network | oversampled drive network |", "|---|---|---|"]
+    lines += [f"| {g} | {a:.3f} | {b:.3f} |" for g, (a, b) in result["drive alone"].items()]
+    for reference, title in (("circuit", "circuit sampled at 44100 Hz"), ("band-limited", "circuit band-limited")):
+        lines += ["", f"Whole plug-in on the held-out audio at the grid's corners and centre, against the {title}",
+                  "(ESR %, grindle-render, aligned as above):", "",
+                  "| host rate | default | oversampled |", "|---|---|---|"] + _chain_rows(result, reference)
+    lines += ["", "The sines, silence and sweep of the plug-in checks at the grid's corners and centre",
+              "(range over them; the circuit is sampled at 44100 Hz):", "",
+              "| figure | default | oversampled |", "|---|---|---|"] + _check_rows(result)
+    return lines + [""]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__,
+                                     formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--stage", choices=["render", "train", "export", "references", "measure", "report"], required=True)
+    parser.add_argument("--workdir", default=os.path.join(HERE, "work"))
+    parser.add_argument("--minutes", type=float, default=90.0)
+    parser.add_argument("--batch", type=int, default=64)
+    parser.add_argument("--jobs", type=int, default=2, help="ngspice processes at a time")
+    parser.add_argument("--learning-rates", type=float, nargs=2, default=LEARNING_RATES)
+    parser.add_argument("--grindle-render", default=None, help="the built render tool")
+    parser.add_argument("--render-template", default=report.RENDER_TEMPLATE)
+    parser.add_argument("--blobs", default=None, help="where the oversampled drive blob is "
+                                                      "(default WORKDIR/export_x2)")
+    parser.add_argument("--paths", nargs="+", choices=["default", "oversampled"],
+                        default=["default", "oversampled"], help="drive stages to measure")
+    parser.add_argument("--install", action="store_true",
+                        help="export into resources/ and tests/data/model/")
+    args = parser.parse_args()
+    import torch
+
+    torch.set_num_threads(1)
+    s = store(args.workdir, args.jobs)
+    out = os.path.join(args.workdir, "export_x2")
+    if args.stage == "render":
+        render(s)
+    elif args.stage == "references":
+        references(args)
+    elif args.stage == "measure":
+        measure(args, args.blobs or out, args.paths)
+    elif args.stage == "report":
+        result = {}
+        for name in ("oversampled.json", "oversampled_x2.json"):
+            if os.path.exists(os.path.join(args.workdir, name)):
+                with open(os.path.join(args.workdir, name)) as f:
+                    result.update(json.load(f))
+        print("\n".join(report_lines(result)))
+    elif args.stage == "train":
+        stage = drive_stage(s)
+        trainer = Trainer(stage, args.workdir, args.minutes, args.batch, log, Exporter(s, out),
+                          start=shipped_drive(stage), learning_rates=tuple(args.learning_rates))
+        trainer.run()
+    else:
+        stage = drive_stage(s, wait_for_renders=False)
+        trainer = Trainer(stage, args.workdir, 0.0, args.batch, log)
+        per, _, _ = trainer.validate()
+        trainer.net.load_state_dict(trainer.best_network().state_dict())
+        per, _, _ = trainer.validate()
+        Exporter(s, out)(trainer.net, per)
+        if args.install:
+            for name, where in ((DRIVE_X2.blob_name, "resources"),
+                                (DRIVE_X2.reference_name, os.path.join("tests", "data", "model"))):
+                os.replace(os.path.join(out, name), os.path.join(REPO, where, name))
+    log("done")
+
+
+if __name__ == "__main__":
+    main()
