@@ -11,7 +11,6 @@ cd "$(dirname "$0")/.."
 
 windows="$(realpath -m "$1")"
 linux="$(realpath "$2")"
-. "$windows/identity.env"
 check="$3"
 shift 3
 
@@ -25,6 +24,7 @@ if [ ! -f "$program_exe" ]; then
     echo "SKIP: no Windows build in $windows (scripts/build-windows.sh $windows builds it)"
     exit 77
 fi
+. "$windows/identity.env"
 work="$windows/checks/$check${1:+-$1}"
 rm -rf "$work"
 mkdir -p "$work"
