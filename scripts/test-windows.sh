@@ -11,7 +11,6 @@ cd "$(dirname "$0")/.."
 
 windows="$(realpath -m "$1")"
 linux="$(realpath "$2")"
-. "$windows/identity.env"
 check="$3"
 shift 3
 
@@ -25,6 +24,7 @@ if [ ! -f "$program_exe" ]; then
     echo "SKIP: no Windows build in $windows (scripts/build-windows.sh $windows builds it)"
     exit 77
 fi
+. "$windows/identity.env"
 work="$windows/checks/$check${1:+-$1}"
 rm -rf "$work"
 mkdir -p "$work"
@@ -36,7 +36,10 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 wine=/usr/lib/wine/wine64
 unset DISPLAY
 system32="$WINEPREFIX/drive_c/windows/system32"
-trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
+# Wine's own processes (services, devices) end before the check does: one killed while it starts
+# outlives the check and holds CTest's output open. What does not end within a minute is killed.
+trap 'timeout 60 /usr/lib/wine/wineserver -w 2>/dev/null || /usr/lib/wine/wineserver -k 2>/dev/null
+    true' EXIT
 
 fail() {
     echo "test-windows: $*" >&2
