@@ -36,10 +36,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 wine=/usr/lib/wine/wine64
 unset DISPLAY
 system32="$WINEPREFIX/drive_c/windows/system32"
-# Wine's own processes (services, devices) end before the check does: one killed while it starts
-# outlives the check and holds CTest's output open. What does not end within a minute is killed.
-trap 'timeout 60 /usr/lib/wine/wineserver -w 2>/dev/null || /usr/lib/wine/wineserver -k 2>/dev/null
-    true' EXIT
+trap '/usr/lib/wine/wineserver -k 2>/dev/null || true' EXIT
 
 fail() {
     echo "test-windows: $*" >&2
