@@ -12,7 +12,8 @@ Run from the repository's root:
     /usr/bin/python3 -m tools.model.oversampled --stage export [--install]
     /usr/bin/python3 -m tools.model.oversampled --stage measure --grindle-render PATH
 
-Training starts from the shipped drive network and can run while the
+Training starts from the committed oversampled network (the first time,
+when there was none, from the shipped drive network) and can run while the
 renders are still being made (it takes each in as it appears). Blobs go to
 WORKDIR/export_x2 until --stage export --install writes resources/.
 """
@@ -41,7 +42,10 @@ DRIVE_X2 = stages.Network("drive_x2", stages.DRIVE.hidden, "ts808_clip0_gru32_x2
 # held-out corpus whole at three Gains.
 WINDOW_SECONDS = 2.0
 VAL_GAINS = (0.0, 0.5, 1.0)
-LEARNING_RATES = (1e-3, 2e-5)
+LEARNING_RATES = (3e-4, 1e-5)
+# Its bass lagged the default drive network's after its first hour (the sweep's lowest
+# stretches): the low band weighs more here than in stages.
+LOW_WEIGHT = 1.0
 # Host rates of the whole-chain figures: the model rate and the first resampled one.
 CHAIN_RATES = (44100, 48000)
 # The grid's corners and centre: the whole 5 x 5 grid through the plug-in twice over takes more
@@ -86,13 +90,16 @@ def drive_stage(store, wait_for_renders=True):
         time.sleep(10)
     stage = stages.Stage("drive_x2", DRIVE_X2.hidden, DRIVE_X2.input_scale, (0.0, -1.0), available(),
                          [entry(store, "val", g) for g in VAL_GAINS], window=stages.DRIVE_WINDOW,
-                         low_weight=stages.LOW_WEIGHT, spurious_weight=stages.SPURIOUS_WEIGHT,
+                         low_weight=LOW_WEIGHT, spurious_weight=stages.SPURIOUS_WEIGHT,
                          refresh=available, ratio=halfband.RATIO, down=halfband.TorchDown())
     return stage
 
 
-def shipped_drive(stage):
-    values = blob.read(os.path.join(REPO, "resources", stages.DRIVE.blob_name), stages.DRIVE.hidden)
+def committed_drive(stage):
+    name = DRIVE_X2.blob_name
+    if not os.path.exists(os.path.join(REPO, "resources", name)):
+        name = stages.DRIVE.blob_name
+    values = blob.read(os.path.join(REPO, "resources", name), stages.DRIVE.hidden)
     return StageNetwork.from_blob(values, stages.DRIVE.hidden, stage.input_scale, stage.input_offset)
 
 
@@ -322,7 +329,7 @@ def main():
     elif args.stage == "train":
         stage = drive_stage(s)
         trainer = Trainer(stage, args.workdir, args.minutes, args.batch, log, Exporter(s, out),
-                          start=shipped_drive(stage), learning_rates=tuple(args.learning_rates))
+                          start=committed_drive(stage), learning_rates=tuple(args.learning_rates))
         trainer.run()
     else:
         stage = drive_stage(s, wait_for_renders=False)
