@@ -51,17 +51,19 @@ bool NeuralPedalEngine::resamples(double sampleRate)
     return sampleRate >= lowestResampledRate && std::isfinite(sampleRate);
 }
 
+grindle::ChannelResampler::Conversion NeuralPedalEngine::conversionFor(bool oversampled)
+{
+    // What the oversampled stage leaves out would be lost again in the linear conversion's lines.
+    if (oversampled)
+        return {true, grindle::PedalChain::oversampledLatency};
+    return {};
+}
+
 int NeuralPedalEngine::latencyFor(double sampleRate, bool oversampled)
 {
-    constexpr int filters = grindle::PedalChain::oversampledLatency;
     if (!resamples(sampleRate))
-        return oversampled ? filters : 0;
-    // The filters' delay is whole at the model rate; at the host's, the nearest sample.
-    const int extra =
-        oversampled ? static_cast<int>(
-                          std::lround(filters * sampleRate / grindle::ChannelResampler::modelRate))
-                    : 0;
-    return grindle::ChannelResampler::latencyFor(sampleRate) + extra;
+        return oversampled ? grindle::PedalChain::oversampledLatency : 0;
+    return grindle::ChannelResampler::latencyFor(sampleRate, conversionFor(oversampled));
 }
 
 int NeuralPedalEngine::prepare(double sampleRate, int maximumBlockSize)
@@ -69,7 +71,7 @@ int NeuralPedalEngine::prepare(double sampleRate, int maximumBlockSize)
     directMode = !resamples(sampleRate);
     if (!directMode)
         for (auto& resampler : resamplers)
-            resampler.prepare(sampleRate, maximumBlockSize);
+            resampler.prepare(sampleRate, maximumBlockSize, conversionFor(oversampled));
 
     for (auto& chain : chains)
         chain.setOversampled(oversampled);

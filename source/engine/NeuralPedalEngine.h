@@ -20,13 +20,8 @@ public:
     static constexpr double lowestResampledRate = 48000.0;
     // The highest rate a host offers; the largest latency prepare returns for the rates hosts use.
     static constexpr double highestHostRate = 768000.0;
-    static constexpr int maximumLatency =
-        static_cast<int>((highestHostRate + highestHostRate) /
-                         grindle::ChannelResampler::modelRate) +
-        grindle::ChannelResampler::primingSamples +
-        static_cast<int>(grindle::PedalChain::oversampledLatency * highestHostRate /
-                         grindle::ChannelResampler::modelRate) +
-        1;
+    static constexpr int maximumLatency = grindle::ChannelResampler::latencyBound(
+        highestHostRate, grindle::PedalChain::oversampledLatency);
 
     // Finds and names the four pedal parameters, sets them to their defaults and loads the
     // networks. The parameters must outlive the engine.
@@ -35,8 +30,9 @@ public:
     // Chooses direct or resampling mode and resets; returns the latency in host samples.
     int prepare(double sampleRate, int maximumBlockSize);
 
-    // Chooses the drive stage run at twice the model rate, whose filters add latency; takes
-    // effect at the next prepare. Off unless asked for.
+    // Chooses the drive stage run at twice the model rate, whose filters add latency, with a
+    // band-limited conversion at the rates that are resampled; takes effect at the next prepare.
+    // Off unless asked for.
     void setOversampled(bool on) { oversampled = on; }
     bool isOversampled() const { return oversampled; }
 
@@ -55,6 +51,7 @@ public:
 
 private:
     static bool resamples(double sampleRate);
+    static grindle::ChannelResampler::Conversion conversionFor(bool oversampled);
     void start();
     void processChannel(int channel, float* samples, int numSamples);
 

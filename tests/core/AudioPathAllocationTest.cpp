@@ -18,10 +18,11 @@ TEST(AudioPath, ProcessingBlocksAllocatesNothing)
 {
     auto chain = std::make_unique<PedalChain>();
     ChannelResampler channel;
-    channel.prepare(96000.0, 256);
     std::vector<float> block(1024, 0.25f);
     for (const bool oversampled : {false, true})
     {
+        channel.prepare(96000.0, 256,
+                        {oversampled, oversampled ? PedalChain::oversampledLatency : 0});
         chain->setOversampled(oversampled);
         chain->reset(0.5f, 0.5f, 1.0f);
         const AllocationCounter counter;

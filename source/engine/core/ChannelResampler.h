@@ -2,6 +2,7 @@
 
 #include "FractionalResampler.h"
 #include "SampleRing.h"
+#include "SincResampler.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -9,18 +10,38 @@
 namespace grindle
 {
 
+// Linear interpolation, or band-limited conversion around a chain that delays by chainDelay
+// model-rate samples. The band-limited one keeps its lines of conversion 90 dB down, where
+// the linear one leaves them at -50 to -60 dB, and makes the whole delay, the chain's
+// included, a whole number of host samples.
+struct RateConversion
+{
+    bool bandLimited = false;
+    int chainDelay = 0;
+};
+
 // One channel's conversion from the host rate to the model rate and back, around a chain that
 // rewrites each model-rate sample in place. Used at host rates of 48000 Hz and more.
 class ChannelResampler
 {
 public:
     static constexpr double modelRate = 44100.0;
-    // Samples of silence ahead of the input: the history the first interpolations read.
+    // Samples of silence ahead of the input: the history the first linear interpolations read.
     static constexpr int primingSamples = 2;
 
-    // The delay in host samples that this conversion gives the signal: the outputs held back at
-    // the start of the stream plus the priming history.
-    static int latencyFor(double hostRate) { return heldBackFor(hostRate) + primingSamples; }
+    using Conversion = RateConversion;
+
+    // The delay in host samples that this conversion and its chain give the signal: the outputs
+    // held back at the start of the stream plus the priming history (plus, band-limited, the
+    // chain's delay).
+    static int latencyFor(double hostRate, Conversion conversion = {});
+
+    // Above latencyFor for every rate up to hostRate and a chain delay up to chainDelay.
+    static constexpr int latencyBound(double hostRate, int chainDelay)
+    {
+        const double ratio = hostRate / modelRate;
+        return static_cast<int>((2 * SincResampler::zeroCrossings + 1 + chainDelay) * ratio) + 4;
+    }
 
     // Host and model samples in the same span of time, in lowest terms; the host rate is taken to
     // the nearest hertz.
@@ -31,8 +52,8 @@ public:
     };
     static RateRatio rateRatio(double hostRate);
 
-    // Allocates the rings and restarts the stream; returns latencyFor(hostRate).
-    int prepare(double hostRate, int maximumBlockSize);
+    // Allocates the rings and restarts the stream; returns latencyFor(hostRate, conversion).
+    int prepare(double hostRate, int maximumBlockSize, Conversion conversion = {});
 
     // Restarts the stream as prepare did, without allocating. The outputs held back at the start
     // are set to leadIn: what the chain makes of silence.
@@ -58,7 +79,10 @@ private:
             hostRing.push(samples[i]);
         hostTotal += n;
 
-        toModel.runInto(hostTotal, hostRing, modelRing);
+        if (conversion.bandLimited)
+            sincToModel.runInto(hostRing.count(), hostRing, modelRing);
+        else
+            toModel.runInto(hostTotal, hostRing, modelRing);
         while (nextModelIndex < modelRing.count())
         {
             const std::int64_t run = modelRing.contiguousFrom(nextModelIndex);
@@ -72,22 +96,32 @@ private:
         std::fill_n(samples, skip, leadIn);
         outputOffset -= skip;
         const std::int64_t written =
-            toHost.runInto(toModel.produced(), modelRing, samples + skip, n - skip);
+            conversion.bandLimited
+                ? sincToHost.runInto(modelRing.count(), modelRing, samples + skip, n - skip)
+                : toHost.runInto(toModel.produced(), modelRing, samples + skip, n - skip);
         // The exact phases always have the model samples ready; should they ever not be, silence
         // is better than passing on the input as if it were the pedal's output.
         std::fill(samples + skip + written, samples + n, 0.0f);
     }
 
-    // Outputs that wait for the model-rate stream to get ahead of them.
-    static int heldBackFor(double hostRate)
+    struct Timing
     {
-        return static_cast<int>((hostRate + hostRate) / modelRate);
-    }
+        int priming;
+        int heldBack;
+        // Where the conversion back starts reading, in host-rate units of the model stream.
+        std::int64_t startFraction;
+    };
+    static Timing timingFor(double hostRate, Conversion conversion);
 
     SampleRing hostRing;
     SampleRing modelRing;
     FractionalResampler toModel;
     FractionalResampler toHost;
+    SincResampler sincToModel;
+    SincResampler sincToHost;
+    Conversion conversion;
+    int priming = primingSamples;
+    int heldBack = 0;
     std::int64_t hostTotal = 0;
     std::int64_t nextModelIndex = 0;
     std::int64_t outputOffset = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ResamplerOutput.h"
 #include "ResamplerPhase.h"
 #include "SampleRing.h"
 
@@ -10,7 +11,7 @@ namespace grindle
 
 // Linear interpolation from a source ring at a fractional read position carried from call to
 // call, advancing by a fixed rational step per output sample.
-class FractionalResampler
+class FractionalResampler : public ResamplerOutput<FractionalResampler>
 {
 public:
     // Restarts at position 0 with a step of numerator / denominator source samples.
@@ -37,32 +38,6 @@ public:
             if (!emit(static_cast<float>(b * (1.0 - w) + a * w)))
                 return;
         }
-    }
-
-    // Writes into sink, one sample per output.
-    void runInto(std::int64_t limit, const SampleRing& source, SampleRing& sink)
-    {
-        run(limit, source,
-            [&sink](float v)
-            {
-                sink.push(v);
-                return true;
-            });
-    }
-
-    // Writes at most maxCount samples to out; returns how many it wrote.
-    std::int64_t runInto(std::int64_t limit, const SampleRing& source, float* out,
-                         std::int64_t maxCount)
-    {
-        std::int64_t written = 0;
-        if (maxCount > 0)
-            run(limit, source,
-                [&](float v)
-                {
-                    out[written++] = v;
-                    return written < maxCount;
-                });
-        return written;
     }
 
     std::int64_t produced() const { return emitted; }

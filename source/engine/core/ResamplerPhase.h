@@ -12,12 +12,12 @@ namespace grindle
 class ResamplerPhase
 {
 public:
-    // Position 0, moving numerator / denominator source samples per output; both positive and
-    // below 2^31, so that no sum or product here overflows.
-    void reset(std::int64_t numerator, std::int64_t denominator)
+    // Position start / denominator, moving numerator / denominator source samples per output;
+    // all three non-negative and below 2^31, so that no sum or product here overflows.
+    void reset(std::int64_t numerator, std::int64_t denominator, std::int64_t start = 0)
     {
-        whole = 0;
-        fraction = 0;
+        whole = start / denominator;
+        fraction = start % denominator;
         den = denominator;
         stepWhole = numerator / denominator;
         stepFraction = numerator % denominator;
@@ -49,6 +49,12 @@ public:
     double weightBelow() const
     {
         return fraction == 0 ? 0.0 : static_cast<double>(den - fraction) / static_cast<double>(den);
+    }
+
+    // The position minus below(), in [0, 1).
+    double fractionalPart() const
+    {
+        return static_cast<double>(fraction) / static_cast<double>(den);
     }
 
     double position() const
