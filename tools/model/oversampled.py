@@ -42,10 +42,7 @@ DRIVE_X2 = stages.Network("drive_x2", stages.DRIVE.hidden, "ts808_clip0_gru32_x2
 # held-out corpus whole at three Gains.
 WINDOW_SECONDS = 2.0
 VAL_GAINS = (0.0, 0.5, 1.0)
-LEARNING_RATES = (3e-4, 1e-5)
-# Its bass lagged the default drive network's after its first hour (the sweep's lowest
-# stretches): the low band weighs more here than in stages.
-LOW_WEIGHT = 1.0
+LEARNING_RATES = (1e-3, 2e-5)
 # Host rates of the whole-chain figures: the model rate and the first resampled one.
 CHAIN_RATES = (44100, 48000)
 # The grid's corners and centre: the whole 5 x 5 grid through the plug-in twice over takes more
@@ -90,7 +87,7 @@ def drive_stage(store, wait_for_renders=True):
         time.sleep(10)
     stage = stages.Stage("drive_x2", DRIVE_X2.hidden, DRIVE_X2.input_scale, (0.0, -1.0), available(),
                          [entry(store, "val", g) for g in VAL_GAINS], window=stages.DRIVE_WINDOW,
-                         low_weight=LOW_WEIGHT, spurious_weight=stages.SPURIOUS_WEIGHT,
+                         low_weight=stages.LOW_WEIGHT, spurious_weight=stages.SPURIOUS_WEIGHT,
                          refresh=available, ratio=halfband.RATIO, down=halfband.TorchDown())
     return stage
 
