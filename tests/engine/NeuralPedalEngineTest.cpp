@@ -97,14 +97,15 @@ TEST_F(NeuralPedalEngineTest, ConstructionResetsThePedalControlsAndTellsTheHost)
 
 TEST_F(NeuralPedalEngineTest, LatencyFollowsTheRateTable)
 {
-    // Oversampled, the half-band filters add 69 model-rate samples, to the nearest host sample.
+    // Oversampled, the half-band filters add 69 model-rate samples, and at the resampled rates the
+    // band-limited conversion its own reach, the sum made a whole number of host samples.
     const struct
     {
         double rate;
         int latency;
         int oversampled;
-    } table[] = {{22050, 0, 69},  {44100, 0, 69},  {47999, 0, 69},    {48000, 4, 79},
-                 {88200, 6, 144}, {96000, 6, 156}, {176400, 10, 286}, {192000, 10, 310}};
+    } table[] = {{22050, 0, 69},  {44100, 0, 69},  {47999, 0, 69},    {48000, 4, 156},
+                 {88200, 6, 284}, {96000, 6, 310}, {176400, 10, 568}, {192000, 10, 619}};
     for (const auto& row : table)
         for (const bool on : {false, true})
         {
