@@ -7,11 +7,14 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 
 # Everything the checks test is built here, none of it while they run: the plug-ins, the tests
-# and the Debian package; the Windows build; the core for aarch64; the fuzzer.
+# and the Debian package; the Windows build; the core for aarch64.
 scripts/build-deb.sh build -DGRINDLE_BUILD_TESTS=ON
 scripts/build-windows.sh build-windows
 scripts/build-core-aarch64.sh build/core-aarch64
-scripts/build-fuzz.sh
+# Only the fuzzing at the end needs the fuzzer: it builds beside the checks, on the processor time
+# they leave (most run one process at a time), at a lower priority so that they keep theirs.
+nice -n 10 scripts/build-fuzz.sh >build/fuzz-build.log 2>&1 &
+fuzz_build=$!
 
 # Every check is a CTest test (cmake/Checks.cmake lists the labels). The editor's need a display:
 # Xvfb gives every test one. Tests labelled "long" run for many minutes and are left to
@@ -22,6 +25,12 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
 # CTest says which checks it skipped; their own output says why.
 awk '/^[0-9]+\/[0-9]+ Test: / { name = $3 } /^SKIP: / { print name ": " $0 }' \
     build/Testing/Temporary/LastTest.log
+fuzz_status=0
+wait "$fuzz_build" || fuzz_status=$?
 [ "$status" -eq 0 ] || exit "$status"
+if [ "$fuzz_status" -ne 0 ]; then
+    cat build/fuzz-build.log
+    exit "$fuzz_status"
+fi
 
 scripts/fuzz.sh 60
