@@ -1,8 +1,9 @@
 // A long session through the whole processor, as a host gives it: stereo input peaking at 0 dBFS
-// in blocks of 1 to 4096 samples, every parameter moved in random steps, now and then a reset or a
-// fresh preparation. Every output sample must be finite and below +24 dBFS; the first that is not
-// stops the run with an error. Arguments: host rate, seconds of audio. The "realtime" counter is
-// seconds of audio per second of CPU; "peak_dBFS" is the loudest output sample.
+// in blocks of 1 to 4096 samples, every parameter moved in random steps, now and then a reset, a
+// fresh preparation or a switch of the drive stage. Every output sample must be finite and below
+// +24 dBFS; the first that is not stops the run with an error. Arguments: host rate, seconds of
+// audio. The "realtime" counter is seconds of audio per second of CPU; "peak_dBFS" is the loudest
+// output sample.
 
 #include "processor/TheGrindleAudioProcessor.h"
 
@@ -95,7 +96,8 @@ void soak(benchmark::State& state)
     juce::MidiBuffer midi;
     std::mt19937 rng(static_cast<std::mt19937::result_type>(rate));
     std::uniform_int_distribution<int> blockSize(1, maximumBlock);
-    // Knobs move every 10 ms to 2 s; a reset or a preparation comes five times or so a run.
+    // Knobs move every 10 ms to 2 s; a reset, a preparation or a switch comes five times or so a
+    // run.
     std::uniform_int_distribution<juce::int64> knobGap(static_cast<juce::int64>(rate / 100),
                                                        static_cast<juce::int64>(rate * 2));
     std::uniform_int_distribution<juce::int64> restartGap(total / 10, total / 4);
@@ -116,10 +118,13 @@ void soak(benchmark::State& state)
             }
             if (done >= nextRestart)
             {
-                if (++restarts % 2 == 0)
-                    processor.prepareToPlay(rate, maximumBlock);
-                else
+                // Switching the drive stage prepares again, with the other rate conversion.
+                if (const auto kind = ++restarts % 3; kind == 0)
+                    processor.setOversampledDrive(!processor.isOversampledDrive());
+                else if (kind == 1)
                     processor.reset();
+                else
+                    processor.prepareToPlay(rate, maximumBlock);
                 nextRestart = done + restartGap(rng);
             }
 
