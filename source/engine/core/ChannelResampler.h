@@ -108,7 +108,7 @@ private:
     {
         int priming;
         int heldBack;
-        // Where the conversion back starts reading, in host-rate units of the model stream.
+        // Where the conversion back starts reading: startFraction / RateRatio::host model samples.
         std::int64_t startFraction;
     };
     static Timing timingFor(double hostRate, Conversion conversion);
