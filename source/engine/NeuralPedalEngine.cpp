@@ -51,7 +51,7 @@ bool NeuralPedalEngine::resamples(double sampleRate)
     return sampleRate >= lowestResampledRate && std::isfinite(sampleRate);
 }
 
-grindle::ChannelResampler::Conversion NeuralPedalEngine::conversionFor(bool oversampled)
+grindle::RateConversion NeuralPedalEngine::conversionFor(bool oversampled)
 {
     // What the oversampled stage leaves out would be lost again in the linear conversion's lines.
     if (oversampled)

@@ -51,7 +51,7 @@ public:
 
 private:
     static bool resamples(double sampleRate);
-    static grindle::ChannelResampler::Conversion conversionFor(bool oversampled);
+    static grindle::RateConversion conversionFor(bool oversampled);
     void start();
     void processChannel(int channel, float* samples, int numSamples);
 

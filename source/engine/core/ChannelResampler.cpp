@@ -16,7 +16,7 @@ ChannelResampler::RateRatio ChannelResampler::rateRatio(double hostRate)
     return {host / common, model / common};
 }
 
-ChannelResampler::Timing ChannelResampler::timingFor(double hostRate, Conversion conversion)
+ChannelResampler::Timing ChannelResampler::timingFor(double hostRate, RateConversion conversion)
 {
     const auto ratio = rateRatio(hostRate);
     if (!conversion.bandLimited)
@@ -31,7 +31,7 @@ ChannelResampler::Timing ChannelResampler::timingFor(double hostRate, Conversion
     return {wayIn, heldBack, (conversion.chainDelay * ratio.host) % ratio.model};
 }
 
-int ChannelResampler::latencyFor(double hostRate, Conversion conversion)
+int ChannelResampler::latencyFor(double hostRate, RateConversion conversion)
 {
     const auto timing = timingFor(hostRate, conversion);
     const auto ratio = rateRatio(hostRate);
@@ -40,7 +40,7 @@ int ChannelResampler::latencyFor(double hostRate, Conversion conversion)
     return timing.priming + timing.heldBack + static_cast<int>(chain);
 }
 
-int ChannelResampler::prepare(double hostRate, int maximumBlockSize, Conversion newConversion)
+int ChannelResampler::prepare(double hostRate, int maximumBlockSize, RateConversion newConversion)
 {
     // A host that announces no block size still gets rings; absurd sizes are cut to pieces.
     pieceSize = std::clamp(maximumBlockSize, 1, 1 << 18);

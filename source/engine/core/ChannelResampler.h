@@ -29,12 +29,10 @@ public:
     // Samples of silence ahead of the input: the history the first linear interpolations read.
     static constexpr int primingSamples = 2;
 
-    using Conversion = RateConversion;
-
     // The delay in host samples that this conversion and its chain give the signal: the outputs
     // held back at the start of the stream plus the priming history (plus, band-limited, the
     // chain's delay).
-    static int latencyFor(double hostRate, Conversion conversion = {});
+    static int latencyFor(double hostRate, RateConversion conversion = {});
 
     // Above latencyFor for every rate up to hostRate and a chain delay up to chainDelay.
     static constexpr int latencyBound(double hostRate, int chainDelay)
@@ -53,7 +51,7 @@ public:
     static RateRatio rateRatio(double hostRate);
 
     // Allocates the rings and restarts the stream; returns latencyFor(hostRate, conversion).
-    int prepare(double hostRate, int maximumBlockSize, Conversion conversion = {});
+    int prepare(double hostRate, int maximumBlockSize, RateConversion conversion = {});
 
     // Restarts the stream as prepare did, without allocating. The outputs held back at the start
     // are set to leadIn: what the chain makes of silence.
@@ -111,7 +109,7 @@ private:
         // Where the conversion back starts reading: startFraction / RateRatio::host model samples.
         std::int64_t startFraction;
     };
-    static Timing timingFor(double hostRate, Conversion conversion);
+    static Timing timingFor(double hostRate, RateConversion conversion);
 
     SampleRing hostRing;
     SampleRing modelRing;
@@ -119,7 +117,7 @@ private:
     FractionalResampler toHost;
     SincResampler sincToModel;
     SincResampler sincToHost;
-    Conversion conversion;
+    RateConversion conversion;
     int priming = primingSamples;
     int heldBack = 0;
     std::int64_t hostTotal = 0;

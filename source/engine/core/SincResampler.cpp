@@ -58,11 +58,11 @@ void SincResampler::prepare(std::int64_t stepNumerator, std::int64_t stepDenomin
     const int taps = 2 * halfWidth;
 
     kernel.assign(static_cast<std::size_t>((subPhases + 1) * taps), 0.0f);
+    std::vector<double> h(static_cast<std::size_t>(taps));
     for (int row = 0; row <= subPhases; ++row)
     {
         // Tap t reads sample below() - halfWidth + 1 + t, this far from the position.
         const double offset = static_cast<double>(row) / subPhases + halfWidth - 1;
-        std::vector<double> h(static_cast<std::size_t>(taps));
         double sum = 0.0;
         for (int t = 0; t < taps; ++t)
             sum += h[static_cast<std::size_t>(t)] = windowedSinc(offset - t, cutoff, halfLength);
