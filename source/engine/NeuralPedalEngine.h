@@ -30,7 +30,7 @@ public:
     // Chooses direct or resampling mode and resets; returns the latency in host samples.
     int prepare(double sampleRate, int maximumBlockSize);
 
-    // Chooses the drive stage run at twice the model rate, whose filters add latency, with a
+    // Chooses the drive stage run at four times the model rate, whose filters add latency, with a
     // band-limited conversion at the rates that are resampled; takes effect at the next prepare.
     // Off unless asked for.
     void setOversampled(bool on) { oversampled = on; }

@@ -44,8 +44,8 @@ public:
     void getStateInformation(juce::MemoryBlock& destData) override;
     void setStateInformation(const void* data, int sizeInBytes) override;
 
-    // The drive stage run at twice the model rate: less aliasing on loud high notes, more CPU and
-    // latency. Saved with the state. Switching prepares the processor again with processing
+    // The drive stage run at four times the model rate: less aliasing on loud high notes, more CPU
+    // and latency. Saved with the state. Switching prepares the processor again with processing
     // suspended and tells the host the new latency, so call it off the audio thread.
     void setOversampledDrive(bool on);
     bool isOversampledDrive() const { return oversampledDrive.load(); }

@@ -64,10 +64,10 @@ TEST(TrainedModel, ToneMatchesTheTrainingCode)
     checkAgainstReference<16>(GRINDLE_TONE_BLOB, GRINDLE_TONE_REFERENCE);
 }
 
-// Its rows are at twice the model rate, as the oversampled drive stage runs it.
+// Its rows are at four times the model rate, as the oversampled drive stage runs it.
 TEST(TrainedModel, OversampledDriveMatchesTheTrainingCode)
 {
-    checkAgainstReference<32>(GRINDLE_DRIVE_X2_BLOB, GRINDLE_DRIVE_X2_REFERENCE);
+    checkAgainstReference<32>(GRINDLE_DRIVE_X4_BLOB, GRINDLE_DRIVE_X4_REFERENCE);
 }
 
 // A chain with all three shipped networks.
@@ -75,10 +75,10 @@ void loadShipped(PedalChain& chain)
 {
     const auto drive = readFile(GRINDLE_DRIVE_BLOB);
     const auto tone = readFile(GRINDLE_TONE_BLOB);
-    const auto driveX2 = readFile(GRINDLE_DRIVE_X2_BLOB);
+    const auto driveX4 = readFile(GRINDLE_DRIVE_X4_BLOB);
     ASSERT_TRUE(chain.loadWeights(drive.data(), static_cast<int>(drive.size()), tone.data(),
                                   static_cast<int>(tone.size())));
-    ASSERT_TRUE(chain.loadOversampledDrive(driveX2.data(), static_cast<int>(driveX2.size())));
+    ASSERT_TRUE(chain.loadOversampledDrive(driveX4.data(), static_cast<int>(driveX4.size())));
 }
 
 // The fused chain of the shipped networks from a zero state, in blocks of uneven length, over the
@@ -222,9 +222,9 @@ TEST(TrainedModel, OversampledDriveFoldsBackLess)
     }
     RecordProperty("plain_db", std::to_string(ratio[0]));
     RecordProperty("oversampled_db", std::to_string(ratio[1]));
-    // The shipped networks measured -15.5 dB plain and -35.7 dB oversampled.
+    // The shipped networks measured -15.5 dB plain and -45.4 dB oversampled.
     EXPECT_LT(ratio[0], -14.5);
-    EXPECT_LT(ratio[1], -34.5) << ratio[0] << " dB plain";
+    EXPECT_LT(ratio[1], -44.4) << ratio[0] << " dB plain";
 }
 
 } // namespace

@@ -29,6 +29,6 @@ TEST(OversamplingMenu, ItemShowsAndSwitchesTheDriveStage)
         EXPECT_EQ(item.isTicked, !expected);
         item.action();
         EXPECT_EQ(processor.isOversampledDrive(), expected);
-        EXPECT_EQ(processor.getLatencySamples(), expected ? 156 : 4);
+        EXPECT_EQ(processor.getLatencySamples(), expected ? 164 : 4);
     }
 }

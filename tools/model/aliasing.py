@@ -12,9 +12,14 @@ import os
 import subprocess
 import tempfile
 
+from functools import partial
+
 import numpy as np
 import soundfile
+from scipy.signal import firwin, resample_poly
 
+from . import circuit as circuit_model
+from . import spice, tone_filter
 from .circuit import SAMPLE_RATE
 
 # Off the round numbers so that no folded harmonic lands on a harmonic.
@@ -112,6 +117,39 @@ def networks(drive, tone_network, gain, tone, tones):
     """Both networks chained (Loaded, or anything with run(audio, knob))."""
     y = tone_network.run(drive.run(signal(tones)[None], np.float32([gain])), np.float32([1 - tone]))
     return measure(y[0], tones)
+
+
+def faithful_drive(gains, tones, ratio, jobs=2):
+    """{gain: output} of a drive stage that copies the clipping stage exactly
+    but runs at ratio times the model rate: the clipping stage simulated at
+    that rate, low-passed to 21 kHz and decimated. What any drive network run
+    at that rate folds back at least, unless it is smoother than the circuit."""
+    x = np.asarray(signal(tones), np.float64)
+    out = {}
+    for g in gains:
+        build = partial(circuit_model.clipping_netlist, gain=g)
+        if ratio == 1:
+            out[g] = spice.transient(build, x, "src", jobs=jobs)
+            continue
+        h = firwin(64 * ratio + 1, 21000.0, window=("kaiser", 12.0), fs=ratio * SAMPLE_RATE)
+        high = spice.transient(build, resample_poly(x, ratio, 1, window=h), "src", jobs=jobs,
+                               rate=ratio * SAMPLE_RATE)
+        out[g] = resample_poly(np.asarray(high, np.float64), 1, ratio, window=h)[: len(x)]
+    return out
+
+
+def floor(ratios=(1, 2, 4, 8), jobs=2, log=print):
+    """{"ratio": {"gain,tone": [dB per sine of plan()]}}: faithful_drive at each
+    ratio, then the tone stage's exact model."""
+    tones = plan()
+    out = {"tones": tones}
+    gains = sorted({g for g, _ in SETTINGS})
+    for ratio in ratios:
+        driven = faithful_drive(gains, tones, ratio, jobs)
+        out[str(ratio)] = {f"{g:.2f},{t:.2f}": measure(tone_filter.apply(np.float32(driven[g]), t), tones)
+                           for g, t in SETTINGS}
+        log(f"faithful drive stage at {ratio} times the model rate measured")
+    return out
 
 
 def table(plain, band_limited, binary=None, template=None, nets=None, log=print, smoke=False,

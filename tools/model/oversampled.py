@@ -1,9 +1,9 @@
 #!/usr/bin/python3
-"""The drive network run at twice the model rate, between the half-band
+"""The drive network run at four times the model rate, between the half-band
 filters of halfband.py, trained on the clipping stage simulated at four
 times the model rate and band-limited back to it: its output, brought down
 to the model rate, has nothing to fold back but what the network itself
-puts above the doubled rate's Nyquist.
+puts above the raised rate's Nyquist.
 
 Run from the repository's root:
 
@@ -11,11 +11,12 @@ Run from the repository's root:
     /usr/bin/python3 -m tools.model.oversampled --stage train --minutes 90
     /usr/bin/python3 -m tools.model.oversampled --stage export [--install]
     /usr/bin/python3 -m tools.model.oversampled --stage measure --grindle-render PATH
+    /usr/bin/python3 -m tools.model.oversampled --stage floor   # why four times the rate
 
 Training starts from the committed oversampled network (the first time,
-when there was none, from the shipped drive network) and can run while the
+when there was none, from the shipped drive network, or from --start) and can run while the
 renders are still being made (it takes each in as it appears). Blobs go to
-WORKDIR/export_x2 until --stage export --install writes resources/.
+WORKDIR/export_x4 until --stage export --install writes resources/.
 """
 
 import argparse
@@ -34,8 +35,8 @@ from .trainer import Trainer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
-DRIVE_X2 = stages.Network("drive_x2", stages.DRIVE.hidden, "ts808_clip0_gru32_x2.bin",
-                          "drive_x2_reference.f32", stages.DRIVE.input_scale,
+DRIVE_X4 = stages.Network("drive_x4", stages.DRIVE.hidden, "ts808_clip0_gru32_x4.bin",
+                          "drive_x4_reference.f32", stages.DRIVE.input_scale,
                           stages.DRIVE.conditioning_values)
 # Simulating at four times the rate costs about 6.5 s of one core per second
 # of loud audio: a 2 s stretch of each training input per Gain, and the
@@ -69,7 +70,7 @@ def render(store):
 
 
 def entry(store, split, g):
-    """(Gain, input at twice the rate, target at the model rate delayed as
+    """(Gain, input at four times the rate, target at the model rate delayed as
     the filters delay)."""
     x = store.corpus("val")[0] if split == "val" else store.clip_input(split, g)
     return g, halfband.up(x), halfband.delayed(store.clip(split, g))
@@ -85,23 +86,26 @@ def drive_stage(store, wait_for_renders=True):
     first += [("val", g) for g in VAL_GAINS]
     while wait_for_renders and not all(store.has_clip(split, g) for split, g in first):
         time.sleep(10)
-    stage = stages.Stage("drive_x2", DRIVE_X2.hidden, DRIVE_X2.input_scale, (0.0, -1.0), available(),
+    stage = stages.Stage("drive_x4", DRIVE_X4.hidden, DRIVE_X4.input_scale, (0.0, -1.0), available(),
                          [entry(store, "val", g) for g in VAL_GAINS], window=stages.DRIVE_WINDOW,
                          low_weight=stages.LOW_WEIGHT, spurious_weight=stages.SPURIOUS_WEIGHT,
                          refresh=available, ratio=halfband.RATIO, down=halfband.TorchDown())
     return stage
 
 
-def committed_drive(stage):
-    name = DRIVE_X2.blob_name
-    if not os.path.exists(os.path.join(REPO, "resources", name)):
-        name = stages.DRIVE.blob_name
-    values = blob.read(os.path.join(REPO, "resources", name), stages.DRIVE.hidden)
+def starting_drive(stage, path=None):
+    """The network training starts from: path's blob, else the committed
+    oversampled network, else (the first time) the shipped drive network."""
+    if path is None:
+        path = os.path.join(REPO, "resources", DRIVE_X4.blob_name)
+        if not os.path.exists(path):
+            path = os.path.join(REPO, "resources", stages.DRIVE.blob_name)
+    values = blob.read(path, stages.DRIVE.hidden)
     return StageNetwork.from_blob(values, stages.DRIVE.hidden, stage.input_scale, stage.input_offset)
 
 
 class Exporter:
-    """Blob and reference rows (the held-out corpus at twice the rate) into directory."""
+    """Blob and reference rows (the held-out corpus at four times the rate) into directory."""
 
     def __init__(self, store, directory):
         self.store, self.directory = store, directory
@@ -111,20 +115,20 @@ class Exporter:
         os.makedirs(self.directory, exist_ok=True)
         inputs = export.reference_inputs(halfband.up(self.store.corpus("val")[0]),
                                          halfband.RATIO * stages.REFERENCE_START,
-                                         DRIVE_X2.conditioning_values)
-        drift, mismatch = export.export(net, os.path.join(self.directory, DRIVE_X2.blob_name),
-                                        os.path.join(self.directory, DRIVE_X2.reference_name), inputs)
-        log(f"drive_x2: exported (worst {max(per_setting) * 100:.3f} %, resting output "
+                                         DRIVE_X4.conditioning_values)
+        drift, mismatch = export.export(net, os.path.join(self.directory, DRIVE_X4.blob_name),
+                                        os.path.join(self.directory, DRIVE_X4.reference_name), inputs)
+        log(f"drive_x4: exported (worst {max(per_setting) * 100:.3f} %, resting output "
             f"{before.min():+.2e}..{before.max():+.2e} V trimmed to {after.min():+.2e}..{after.max():+.2e} V, "
             f"round trip {drift:.1e}, step by step {mismatch:.1e})")
 
 
 class OversampledDrive:
     """The drive stage as the engine runs it oversampled, in NumPy: up, the
-    network at twice the rate, down, with the filters' delay taken out."""
+    network at four times the rate, down, with the filters' delay taken out."""
 
     def __init__(self, blob_dir):
-        self.network = Loaded(DRIVE_X2, blob_dir)
+        self.network = Loaded(DRIVE_X4, blob_dir)
 
     def run(self, audio, conditioning):
         out = []
@@ -195,10 +199,10 @@ def chain(binary, template, plain, band_limited, rates, log):
 def measure(args, blob_dir, paths):
     """Every figure of the report for the drive stages in paths ("default",
     "oversampled"), added to WORKDIR/oversampled.json, or for the oversampled
-    stage alone to WORKDIR/oversampled_x2.json (so that both can run at once)."""
+    stage alone to WORKDIR/oversampled_x4.json (so that both can run at once)."""
     plain = renders.Renders(args.workdir, renders.Sizes(False), log, jobs=args.jobs)
     band_limited = store(args.workdir, args.jobs)
-    path = os.path.join(args.workdir, "oversampled.json" if "default" in paths else "oversampled_x2.json")
+    path = os.path.join(args.workdir, "oversampled.json" if "default" in paths else "oversampled_x4.json")
     result = json.load(open(path)) if os.path.exists(path) else {}
 
     def step(name, make):
@@ -225,6 +229,25 @@ def measure(args, blob_dir, paths):
                                                              MEASURED_SETTINGS, log))
         step(f"chain {name}", lambda: chain(binary, templates[name], plain, band_limited, CHAIN_RATES, log))
     return result
+
+
+def floor_lines(result):
+    """The faithful drive stage's aliasing per rate, as a table per level."""
+    tones = [tuple(t) for t in result["tones"]]
+    ratios = [k for k in result if k != "tones"]
+    lines = ["Aliasing of a drive stage that copies the clipping stage exactly, run at",
+             "1, 2, 4 or 8 times the model rate (the clipping stage simulated at that rate,",
+             "low-passed to 21 kHz and decimated, then the tone stage's exact model; dB as above):", ""]
+    for level in sorted({d for _, d in tones}):
+        columns = [i for i, (_, d) in enumerate(tones) if d == level]
+        lines += [f"{level:+.0f} dBFS:", "", "| Gain, Tone | rate | "
+                  + " | ".join(f"{tones[i][0]:.0f} Hz" for i in columns) + " |",
+                  "|---|---|" + "---|" * len(columns)]
+        for key in result[ratios[0]]:
+            lines += [f"| {key} | {r} x | " + " | ".join(f"{result[r][key][i]:.1f}" for i in columns) + " |"
+                      for r in ratios]
+        lines.append("")
+    return lines
 
 
 def _span(values, scale=1.0, digits=2):
@@ -290,7 +313,7 @@ def report_lines(result):
 def main():
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--stage", choices=["render", "train", "export", "references", "measure", "report"], required=True)
+    parser.add_argument("--stage", choices=["render", "train", "export", "references", "measure", "report", "floor"], required=True)
     parser.add_argument("--workdir", default=os.path.join(HERE, "work"))
     parser.add_argument("--minutes", type=float, default=90.0)
     parser.add_argument("--batch", type=int, default=64)
@@ -299,9 +322,11 @@ def main():
     parser.add_argument("--grindle-render", default=None, help="the built render tool")
     parser.add_argument("--render-template", default=report.RENDER_TEMPLATE)
     parser.add_argument("--blobs", default=None, help="where the oversampled drive blob is "
-                                                      "(default WORKDIR/export_x2)")
+                                                      "(default WORKDIR/export_x4)")
     parser.add_argument("--paths", nargs="+", choices=["default", "oversampled"],
                         default=["default", "oversampled"], help="drive stages to measure")
+    parser.add_argument("--start", default=None, help="blob to start training from (default: the "
+                                                      "committed oversampled network)")
     parser.add_argument("--install", action="store_true",
                         help="export into resources/ and tests/data/model/")
     args = parser.parse_args()
@@ -309,16 +334,23 @@ def main():
 
     torch.set_num_threads(1)
     s = store(args.workdir, args.jobs)
-    out = os.path.join(args.workdir, "export_x2")
+    out = os.path.join(args.workdir, "export_x4")
     if args.stage == "render":
         render(s)
     elif args.stage == "references":
         references(args)
+    elif args.stage == "floor":
+        path = os.path.join(args.workdir, "floor.json")
+        if not os.path.exists(path):
+            with open(path, "w") as f:
+                json.dump(aliasing.floor(jobs=args.jobs, log=log), f, indent=1)
+        with open(path) as f:
+            print("\n".join(floor_lines(json.load(f))))
     elif args.stage == "measure":
         measure(args, args.blobs or out, args.paths)
     elif args.stage == "report":
         result = {}
-        for name in ("oversampled.json", "oversampled_x2.json"):
+        for name in ("oversampled.json", "oversampled_x4.json"):
             if os.path.exists(os.path.join(args.workdir, name)):
                 with open(os.path.join(args.workdir, name)) as f:
                     result.update(json.load(f))
@@ -326,7 +358,7 @@ def main():
     elif args.stage == "train":
         stage = drive_stage(s)
         trainer = Trainer(stage, args.workdir, args.minutes, args.batch, log, Exporter(s, out),
-                          start=committed_drive(stage), learning_rates=tuple(args.learning_rates))
+                          start=starting_drive(stage, args.start), learning_rates=tuple(args.learning_rates))
         trainer.run()
     else:
         stage = drive_stage(s, wait_for_renders=False)
@@ -336,8 +368,8 @@ def main():
         per, _, _ = trainer.validate()
         Exporter(s, out)(trainer.net, per)
         if args.install:
-            for name, where in ((DRIVE_X2.blob_name, "resources"),
-                                (DRIVE_X2.reference_name, os.path.join("tests", "data", "model"))):
+            for name, where in ((DRIVE_X4.blob_name, "resources"),
+                                (DRIVE_X4.reference_name, os.path.join("tests", "data", "model"))):
                 os.replace(os.path.join(out, name), os.path.join(REPO, where, name))
     log("done")
 

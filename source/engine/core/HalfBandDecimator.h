@@ -6,8 +6,9 @@
 namespace grindle
 {
 
-// Twice the model rate back to the model rate through the half-band low-pass, one output per pair.
-class HalfBandDecimator
+// One step down, from twice a rate to it, through the half-band low-pass of the given taps: one
+// output per pair.
+template <const auto& taps> class HalfBandDecimator
 {
 public:
     // As after a long run of the value v.
@@ -22,14 +23,15 @@ public:
     float process(float even, float odd)
     {
         evens.push(even);
-        const float y = halfBandBranch(evens.window()) + 0.5f * odds.window()[0];
+        const float y = halfBandBranch(taps, evens.window()) + 0.5f * odds.window()[0];
         odds.push(odd);
         return y;
     }
 
 private:
-    MirroredHistory<2 * halfBandSideTaps> evens;
-    MirroredHistory<halfBandSideTaps> odds;
+    static constexpr int side = static_cast<int>(taps.size());
+    MirroredHistory<2 * side> evens;
+    MirroredHistory<side> odds;
 };
 
 } // namespace grindle

@@ -6,9 +6,10 @@
 namespace grindle
 {
 
-// Model rate to twice the model rate through the half-band low-pass: the even outputs come from
-// the long branch, the odd ones are the input delayed, the centre tap being one half.
-class HalfBandInterpolator
+// One step up, from a rate to twice it, through the half-band low-pass of the given taps: the
+// even outputs come from the long branch, the odd ones are the input delayed, the centre tap
+// being one half.
+template <const auto& taps> class HalfBandInterpolator
 {
 public:
     // As after a long silence.
@@ -19,12 +20,13 @@ public:
     {
         history.push(x);
         const float* w = history.window();
-        out[0] = 2.0f * halfBandBranch(w);
-        out[1] = w[halfBandSideTaps];
+        out[0] = 2.0f * halfBandBranch(taps, w);
+        out[1] = w[side];
     }
 
 private:
-    MirroredHistory<2 * halfBandSideTaps> history;
+    static constexpr int side = static_cast<int>(taps.size());
+    MirroredHistory<2 * side> history;
 };
 
 } // namespace grindle

@@ -3,12 +3,12 @@
 #include <array>
 
 // Written by tools/model/halfband.py, which trains against these same taps.
-// Half-band low-pass at twice the model rate: pass to 20 kHz, 100 dB
-// from 24.1 kHz. Its 139 taps are these 35, their mirror image
-// and 0.5 at the centre, with zeros between.
 namespace grindle
 {
-inline constexpr std::array<float, 35> halfBandTaps{
+// At 2 times the model rate: pass to 20 kHz, 99 dB from
+// 24.1 kHz. Its 139 taps are these 35, their mirror image and 0.5 at the
+// centre, with zeros between.
+inline constexpr std::array<float, 35> halfBandTaps2x{
     1.545859571e-06f,
     -4.872208989e-06f,
     1.091171113e-05f,
@@ -44,5 +44,19 @@ inline constexpr std::array<float, 35> halfBandTaps{
     6.208403720e-02f,
     -1.051496172e-01f,
     3.179906036e-01f,
+};
+
+// At 4 times the model rate: pass to 24.1 kHz, 97 dB from
+// 64.1 kHz. Its 31 taps are these 8, their mirror image and 0.5 at the
+// centre, with zeros between.
+inline constexpr std::array<float, 8> halfBandTaps4x{
+    -7.110902046e-06f,
+    2.274162432e-04f,
+    -1.410433757e-03f,
+    5.304989579e-03f,
+    -1.514388936e-02f,
+    3.690912624e-02f,
+    -8.749825403e-02f,
+    3.116181560e-01f,
 };
 } // namespace grindle

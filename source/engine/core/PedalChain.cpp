@@ -11,9 +11,8 @@ PedalChain::PedalChain() : chainStep(chainStepFor(bestSimdLevel()))
 {
     // Networks without weights rest at zero.
     driveRests.fill(DriveModel::HiddenVector::Zero());
-    driveX2Rests.fill(DriveModel::HiddenVector::Zero());
-    upsampler.reset();
-    downsampler.reset(0.0f);
+    driveX4Rests.fill(DriveModel::HiddenVector::Zero());
+    fourTimes.reset(0.0f);
 }
 
 void PedalChain::findRests(DriveModel& model, RestTable& rests)
@@ -40,9 +39,9 @@ bool PedalChain::loadWeights(const void* driveBlob, int driveBytes, const void* 
 
 bool PedalChain::loadOversampledDrive(const void* blob, int bytes)
 {
-    if (!driveX2.loadWeights(blob, bytes))
+    if (!driveX4.loadWeights(blob, bytes))
         return false;
-    findRests(driveX2, driveX2Rests);
+    findRests(driveX4, driveX4Rests);
     restGain = restTone = std::numeric_limits<float>::quiet_NaN();
     return true;
 }
@@ -81,16 +80,14 @@ void PedalChain::reset(float gain, float tone, float level)
     smoothedLevel = level;
     if (!(gain == restGain && tone == restTone))
     {
-        DriveModel& model = oversampled ? driveX2 : drive;
-        driveAtRest = restFor(oversampled ? driveX2Rests : driveRests, gain);
+        DriveModel& model = oversampled ? driveX4 : drive;
+        driveAtRest = restFor(oversampled ? driveX4Rests : driveRests, gain);
         model.setState(driveAtRest);
         float driven = model.forward(0.0f, gain);
         if (oversampled)
         {
             drivenAtRest = driven;
-            // A history full of one value gives the same value back at every pair.
-            downsampler.reset(driven);
-            driven = downsampler.process(driven, driven);
+            driven = fourTimes.reset(driven);
         }
         toneAtRest = restingState(toneStage, driven, 1.0f - tone);
         toneStage.setState(toneAtRest);
@@ -104,10 +101,9 @@ void PedalChain::reset(float gain, float tone, float level)
 
 void PedalChain::startAtRest()
 {
-    (oversampled ? driveX2 : drive).setState(driveAtRest);
+    (oversampled ? driveX4 : drive).setState(driveAtRest);
     toneStage.setState(toneAtRest);
-    upsampler.reset();
-    downsampler.reset(drivenAtRest);
+    fourTimes.reset(drivenAtRest);
 }
 
 bool PedalChain::useSimdLevel(SimdLevel level)
@@ -115,7 +111,7 @@ bool PedalChain::useSimdLevel(SimdLevel level)
     if (!isSupported(level))
         return false;
     drive.useSimdLevel(level);
-    driveX2.useSimdLevel(level);
+    driveX4.useSimdLevel(level);
     toneStage.useSimdLevel(level);
     chainStep = chainStepFor(level);
     return true;
@@ -154,11 +150,10 @@ void PedalChain::runOversampled(float* out, int first, int n)
 {
     for (int i = first; i < n; ++i)
     {
-        float up[2];
-        upsampler.process(inputs[i], up);
-        const float even = driveX2.forward(up[0], driveConditions[i]);
-        const float odd = driveX2.forward(up[1], driveConditions[i]);
-        out[i] = toneStage.forward(downsampler.process(even, odd), toneConditions[i]);
+        const float condition = driveConditions[i];
+        const float driven =
+            fourTimes.process(inputs[i], [&](float x) { return driveX4.forward(x, condition); });
+        out[i] = toneStage.forward(driven, toneConditions[i]);
     }
 }
 

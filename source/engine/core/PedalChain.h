@@ -1,9 +1,8 @@
 #pragma once
 
+#include "FourTimesRate.h"
 #include "GruKernels.h"
 #include "GruModel.h"
-#include "HalfBandDecimator.h"
-#include "HalfBandInterpolator.h"
 #include "StepToward.h"
 
 #include <algorithm>
@@ -14,8 +13,9 @@ namespace grindle
 {
 
 // One channel's pedal: drive network, tone network and level, with the knobs smoothed per sample.
-// Oversampled, the drive stage is a network of its own run at twice the rate between half-band
-// filters, so that the harmonics it makes above the model rate's Nyquist do not fold back.
+// Oversampled, the drive stage is a network of its own run at four times the rate between
+// half-band filters, so that the harmonics it makes above the model rate's Nyquist do not fold
+// back.
 class PedalChain
 {
 public:
@@ -37,7 +37,7 @@ public:
     // change to a network whose blob is refused, for a blob of the wrong size.
     bool loadWeights(const void* driveBlob, int driveBytes, const void* toneBlob, int toneBytes);
 
-    // Loads the drive network that runs at twice the rate, as loadWeights does the others.
+    // Loads the drive network that runs at four times the rate, as loadWeights does the others.
     bool loadOversampledDrive(const void* blob, int bytes);
 
     // Chooses the drive stage; takes effect at the next reset, which the caller makes.
@@ -45,7 +45,7 @@ public:
     bool isOversampled() const { return oversampled; }
 
     // What the oversampled drive stage delays the signal by, in samples at the chain's rate.
-    static constexpr int oversampledLatency = halfBandLatency;
+    static constexpr int oversampledLatency = FourTimesRate::latency;
 
     // Starts the smoothers at the given knob values and both networks at rest: in the state that
     // silence leaves them in at these values. Allocates nothing and takes microseconds, so hosts
@@ -89,7 +89,7 @@ public:
     }
 
     const DriveModel& driveModel() const { return drive; }
-    const DriveModel& oversampledDriveModel() const { return driveX2; }
+    const DriveModel& oversampledDriveModel() const { return driveX4; }
     const ToneModel& toneModel() const { return toneStage; }
 
 private:
@@ -106,9 +106,8 @@ private:
     static DriveModel::HiddenVector restFor(const RestTable& rests, float gain);
 
     DriveModel drive;
-    DriveModel driveX2;
-    HalfBandInterpolator upsampler;
-    HalfBandDecimator downsampler;
+    DriveModel driveX4;
+    FourTimesRate fourTimes;
     bool oversampled = false;
     ToneModel toneStage;
     ChainStepFunction chainStep;
@@ -119,8 +118,8 @@ private:
     DriveModel::HiddenVector driveAtRest = DriveModel::HiddenVector::Zero();
     ToneModel::HiddenVector toneAtRest = ToneModel::HiddenVector::Zero();
     RestTable driveRests{};
-    RestTable driveX2Rests{};
-    // The oversampled drive network's output at rest, which fills the downsampler's history.
+    RestTable driveX4Rests{};
+    // The oversampled drive network's output at rest, which fills the way down's history.
     float drivenAtRest = 0.0f;
     // The knobs the resting states were last found for: a reset at the same knobs only copies.
     float restGain = std::numeric_limits<float>::quiet_NaN();
