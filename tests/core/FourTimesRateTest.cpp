@@ -50,12 +50,13 @@ TEST(FourTimesRate, HandsOnTheSignalAtFourTimesTheRateAndOnlyDelays)
     }
 }
 
-// After a reset to a value, silence in and that value out of the process give back what the reset
-// returned at once and from then on: the chain's resting output.
+// After a reset to a value, silence in and that value out of the process give back its resting
+// output at once and from then on.
 TEST(FourTimesRate, RestsWhereItWasReset)
 {
     FourTimesRate rate;
-    const float rest = rate.reset(0.37f);
+    rate.reset(0.37f);
+    const float rest = FourTimesRate::restingOutput(0.37f);
     EXPECT_NEAR(rest, 0.37f, 1e-6f);
     for (int n = 0; n < 300; ++n)
     {

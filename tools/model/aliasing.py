@@ -11,15 +11,13 @@ settings, the harmonics past Nyquist folded back.
 import os
 import subprocess
 import tempfile
-
 from functools import partial
 
 import numpy as np
 import soundfile
-from scipy.signal import firwin, resample_poly
 
 from . import circuit as circuit_model
-from . import spice, tone_filter
+from . import bandlimit, spice, tone_filter
 from .circuit import SAMPLE_RATE
 
 # Off the round numbers so that no folded harmonic lands on a harmonic.
@@ -122,19 +120,18 @@ def networks(drive, tone_network, gain, tone, tones):
 def faithful_drive(gains, tones, ratio, jobs=2):
     """{gain: output} of a drive stage that copies the clipping stage exactly
     but runs at ratio times the model rate: the clipping stage simulated at
-    that rate, low-passed to 21 kHz and decimated. What any drive network run
-    at that rate folds back at least, unless it is smoother than the circuit."""
-    x = np.asarray(signal(tones), np.float64)
+    that rate and band-limited back as the training renders are. What any
+    drive network run at that rate folds back at least, unless it is
+    smoother than the circuit."""
+    x = signal(tones)
     out = {}
     for g in gains:
         build = partial(circuit_model.clipping_netlist, gain=g)
         if ratio == 1:
             out[g] = spice.transient(build, x, "src", jobs=jobs)
             continue
-        h = firwin(64 * ratio + 1, 21000.0, window=("kaiser", 12.0), fs=ratio * SAMPLE_RATE)
-        high = spice.transient(build, resample_poly(x, ratio, 1, window=h), "src", jobs=jobs,
-                               rate=ratio * SAMPLE_RATE)
-        out[g] = resample_poly(np.asarray(high, np.float64), 1, ratio, window=h)[: len(x)]
+        high = spice.transient(build, bandlimit.up(x, ratio), "src", jobs=jobs, rate=ratio * SAMPLE_RATE)
+        out[g] = bandlimit.down(high, ratio)[: len(x)]
     return out
 
 

@@ -90,7 +90,6 @@ STEPS = (HalfBand("halfBandTaps2x", 2 * SAMPLE_RATE, 20000.0, 35, 99.0),
          HalfBand("halfBandTaps4x", 4 * SAMPLE_RATE, 24100.0, 8, 97.0))
 RATIO = 2 ** len(STEPS)
 HIGH_RATE = RATIO * SAMPLE_RATE
-PASS_HZ = STEPS[0].pass_hz
 # The second step's round trip is half a model-rate sample short of a whole
 # one: the way down waits one sample at twice the rate to make it whole.
 LATENCY = STEPS[0].centre + (STEPS[1].centre + 1) // 2

@@ -236,8 +236,8 @@ def floor_lines(result):
     tones = [tuple(t) for t in result["tones"]]
     ratios = [k for k in result if k != "tones"]
     lines = ["Aliasing of a drive stage that copies the clipping stage exactly, run at",
-             "1, 2, 4 or 8 times the model rate (the clipping stage simulated at that rate,",
-             "low-passed to 21 kHz and decimated, then the tone stage's exact model; dB as above):", ""]
+             "1, 2, 4 or 8 times the model rate (the clipping stage simulated at that rate and",
+             "band-limited back as the training renders are, then the tone stage's exact model; dB as above):", ""]
     for level in sorted({d for _, d in tones}):
         columns = [i for i, (_, d) in enumerate(tones) if d == level]
         lines += [f"{level:+.0f} dBFS:", "", "| Gain, Tone | rate | "

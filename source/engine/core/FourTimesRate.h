@@ -2,6 +2,7 @@
 
 #include "HalfBandDecimator.h"
 #include "HalfBandInterpolator.h"
+#include "HalfBandTaps.h"
 
 namespace grindle
 {
@@ -18,16 +19,22 @@ public:
     static constexpr int latency =
         2 * static_cast<int>(halfBandTaps2x.size()) - 1 + static_cast<int>(halfBandTaps4x.size());
 
-    // As after a long silence in, with rest coming out of the process at the high rate; returns
-    // what comes out at the model rate then, which the filters' rounding may set apart from rest.
-    float reset(float rest)
+    // As after a long silence in, with rest coming out of the process at the high rate.
+    void reset(float rest)
     {
         upFirst.reset();
         upSecond.reset();
         downSecond.reset(rest);
         downFirst.reset(rest);
         waiting = rest;
-        FourTimesRate settled = *this;
+    }
+
+    // What comes out at the model rate after reset(rest), which the filters' rounding may set
+    // apart from rest.
+    static float restingOutput(float rest)
+    {
+        FourTimesRate settled;
+        settled.reset(rest);
         return settled.process(0.0f, [rest](float) { return rest; });
     }
 

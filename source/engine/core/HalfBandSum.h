@@ -1,7 +1,5 @@
 #pragma once
 
-#include "HalfBandTaps.h"
-
 #include <array>
 #include <cstddef>
 

@@ -87,7 +87,7 @@ void PedalChain::reset(float gain, float tone, float level)
         if (oversampled)
         {
             drivenAtRest = driven;
-            driven = fourTimes.reset(driven);
+            driven = FourTimesRate::restingOutput(driven);
         }
         toneAtRest = restingState(toneStage, driven, 1.0f - tone);
         toneStage.setState(toneAtRest);
