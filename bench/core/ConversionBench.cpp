@@ -1,7 +1,7 @@
 // One channel's conversion to the model rate and back around a chain that does nothing: what the
 // conversion itself costs per 512-sample block, linear against band-limited.
 
-#include "ChannelResampler.h"
+#include "rate/ChannelResampler.h"
 
 #include <benchmark/benchmark.h>
 

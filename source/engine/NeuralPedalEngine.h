@@ -1,7 +1,7 @@
 #pragma once
 
 #include "BypassCrossfade.h"
-#include "ChannelResampler.h"
+#include "rate/ChannelResampler.h"
 #include "PedalChain.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

@@ -1,7 +1,7 @@
 // The per-block path allocates nothing.
 
 #include "AllocationCounter.h"
-#include "ChannelResampler.h"
+#include "rate/ChannelResampler.h"
 #include "PedalChain.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "GruModel.h"
+#include "network/GruModel.h"
 #include "ScalarGru.h"
 
 #include <cstring>

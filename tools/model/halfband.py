@@ -29,7 +29,7 @@ from .circuit import SAMPLE_RATE
 
 ATTENUATION_DB = 100.0
 HEADER = os.path.join(os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__)))),
-                      "source", "engine", "core", "HalfBandTaps.h")
+                      "source", "engine", "core", "oversampling", "HalfBandTaps.h")
 
 
 class HalfBand:

@@ -1,6 +1,6 @@
 #include "PedalChain.h"
 
-#include "RestingState.h"
+#include "network/RestingState.h"
 
 #include <cmath>
 

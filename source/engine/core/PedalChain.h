@@ -1,8 +1,8 @@
 #pragma once
 
-#include "FourTimesRate.h"
-#include "GruKernels.h"
-#include "GruModel.h"
+#include "oversampling/FourTimesRate.h"
+#include "network/GruKernels.h"
+#include "network/GruModel.h"
 #include "StepToward.h"
 
 #include <algorithm>

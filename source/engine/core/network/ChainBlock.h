@@ -1,0 +1,28 @@
+#pragma once
+
+#include "network/GruView.h"
+
+namespace grindle
+{
+
+// Hidden sizes of the two networks, fixed by their weight blobs. Here rather than in GruModel.h so
+// that the kernels, compiled per instruction set, include no Eigen.
+constexpr int driveHiddenSize = 32;
+constexpr int toneHiddenSize = 16;
+
+// A run of samples through the drive network and then the tone network, with each network's
+// conditioning value per sample. output may be input.
+struct ChainBlock
+{
+    const float* input;
+    const float* driveCondition;
+    const float* toneCondition;
+    float* output;
+    int count;
+};
+
+// Steps both networks over the block; the same bits as stepping them one sample at a time.
+using ChainStepFunction = void (*)(const GruView& drive, const GruView& tone,
+                                   const ChainBlock& block);
+
+} // namespace grindle

@@ -1,0 +1,21 @@
+#include "network/ChainStep.h"
+#include "network/GruKernels.h"
+#include "simd/PacketAvx512.h"
+
+namespace grindle
+{
+
+template <int H> GruStepFunction avx512GruStep()
+{
+    return &simd::gruStep<simd::Avx512, H>;
+}
+
+template GruStepFunction avx512GruStep<toneHiddenSize>();
+template GruStepFunction avx512GruStep<driveHiddenSize>();
+
+ChainStepFunction avx512ChainStep()
+{
+    return &simd::chainSteps<simd::Avx512>;
+}
+
+} // namespace grindle

@@ -1,0 +1,21 @@
+#include "network/ChainStep.h"
+#include "network/GruKernels.h"
+#include "simd/PacketScalar.h"
+
+namespace grindle
+{
+
+template <int H> GruStepFunction scalarGruStep()
+{
+    return &simd::gruStep<simd::Scalar, H>;
+}
+
+template GruStepFunction scalarGruStep<driveHiddenSize>();
+template GruStepFunction scalarGruStep<toneHiddenSize>();
+
+ChainStepFunction scalarChainStep()
+{
+    return &simd::chainSteps<simd::Scalar>;
+}
+
+} // namespace grindle

@@ -1,0 +1,21 @@
+#include "network/ChainStep.h"
+#include "network/GruKernels.h"
+#include "simd/PacketSse2.h"
+
+namespace grindle
+{
+
+template <int H> GruStepFunction sse2GruStep()
+{
+    return &simd::gruStep<simd::Sse2, H>;
+}
+
+template GruStepFunction sse2GruStep<toneHiddenSize>();
+template GruStepFunction sse2GruStep<driveHiddenSize>();
+
+ChainStepFunction sse2ChainStep()
+{
+    return &simd::chainSteps<simd::Sse2>;
+}
+
+} // namespace grindle

@@ -1,0 +1,45 @@
+#include "network/GruKernels.h"
+
+namespace grindle
+{
+
+template <int H> GruStepFunction gruStepFor(SimdLevel level)
+{
+    switch (level)
+    {
+#if GRINDLE_X86_KERNELS
+    case SimdLevel::avx512:
+        return avx512GruStep<H>();
+    case SimdLevel::avx2:
+        return avx2GruStep<H>();
+    case SimdLevel::sse2:
+        return sse2GruStep<H>();
+#endif
+    default:
+        break;
+    }
+    return scalarGruStep<H>();
+}
+
+template GruStepFunction gruStepFor<driveHiddenSize>(SimdLevel);
+template GruStepFunction gruStepFor<toneHiddenSize>(SimdLevel);
+
+ChainStepFunction chainStepFor(SimdLevel level)
+{
+    switch (level)
+    {
+#if GRINDLE_X86_KERNELS
+    case SimdLevel::avx512:
+        return avx512ChainStep();
+    case SimdLevel::avx2:
+        return avx2ChainStep();
+    case SimdLevel::sse2:
+        return sse2ChainStep();
+#endif
+    default:
+        break;
+    }
+    return scalarChainStep();
+}
+
+} // namespace grindle

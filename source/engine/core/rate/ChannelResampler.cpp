@@ -1,0 +1,88 @@
+#include "rate/ChannelResampler.h"
+
+#include <cmath>
+#include <numeric>
+
+namespace grindle
+{
+
+ChannelResampler::RateRatio ChannelResampler::rateRatio(double hostRate)
+{
+    // Below 2^31, as the phases need; NaN lands on the upper end.
+    const double hertz = hostRate < 1.0e9 ? std::max(std::round(hostRate), 1.0) : 1.0e9;
+    const auto host = static_cast<std::int64_t>(hertz);
+    const auto model = static_cast<std::int64_t>(modelRate);
+    const auto common = std::gcd(host, model);
+    return {host / common, model / common};
+}
+
+ChannelResampler::Timing ChannelResampler::timingFor(double hostRate, RateConversion conversion)
+{
+    const auto ratio = rateRatio(hostRate);
+    if (!conversion.bandLimited)
+        return {primingSamples, static_cast<int>((hostRate + hostRate) / modelRate), 0};
+    // The silence ahead covers the reads ahead of the way in; the outputs held back, those of
+    // the way out, in host samples. The way out then starts reading late by the fraction of a
+    // host sample that the chain's delay runs over a whole number.
+    const int wayIn = SincResampler::halfWidthFor(ratio.host, ratio.model);
+    const int wayOut = SincResampler::halfWidthFor(ratio.model, ratio.host);
+    const auto heldBack =
+        static_cast<int>(((wayOut + 1) * ratio.host + ratio.model - 1) / ratio.model);
+    return {wayIn, heldBack, (conversion.chainDelay * ratio.host) % ratio.model};
+}
+
+int ChannelResampler::latencyFor(double hostRate, RateConversion conversion)
+{
+    const auto timing = timingFor(hostRate, conversion);
+    const auto ratio = rateRatio(hostRate);
+    const auto chain =
+        conversion.bandLimited ? conversion.chainDelay * ratio.host / ratio.model : 0;
+    return timing.priming + timing.heldBack + static_cast<int>(chain);
+}
+
+int ChannelResampler::prepare(double hostRate, int maximumBlockSize, RateConversion newConversion)
+{
+    // A host that announces no block size still gets rings; absurd sizes are cut to pieces.
+    pieceSize = std::clamp(maximumBlockSize, 1, 1 << 18);
+    rate = hostRate;
+    conversion = newConversion;
+    const auto timing = timingFor(hostRate, conversion);
+    priming = timing.priming;
+    heldBack = timing.heldBack;
+    int reach = 8;
+    if (conversion.bandLimited)
+    {
+        const auto ratio = rateRatio(hostRate);
+        sincToModel.prepare(ratio.host, ratio.model, 0);
+        sincToHost.prepare(ratio.model, ratio.host, timing.startFraction);
+        reach += 4 * (sincToModel.getHalfWidth() + sincToHost.getHalfWidth());
+    }
+    // Reads trail the newest sample by one piece plus the interpolation's reach and latency.
+    const int capacity = 3 * pieceSize + reach;
+    hostRing.allocate(capacity);
+    modelRing.allocate(capacity);
+    reset(0.0f);
+    return latencyFor(hostRate, conversion);
+}
+
+void ChannelResampler::reset(float newLeadIn)
+{
+    hostRing.clear();
+    modelRing.clear();
+    for (int i = 0; i < priming; ++i)
+        hostRing.push(0.0f);
+
+    // Exact fractions, each the other's inverse, keep the two conversions locked together
+    // however long the stream runs.
+    const auto ratio = rateRatio(rate);
+    toModel.reset(ratio.host, ratio.model);
+    toHost.reset(ratio.model, ratio.host);
+    sincToModel.reset(0.0f);
+    sincToHost.reset(newLeadIn);
+    hostTotal = 0;
+    nextModelIndex = 0;
+    outputOffset = heldBack;
+    leadIn = newLeadIn;
+}
+
+} // namespace grindle

@@ -1,0 +1,212 @@
+// Every instruction-set path against the scalar reference, bit for bit, over long random runs.
+
+#include "network/GruKernels.h"
+#include "TestModels.h"
+
+#include <gtest/gtest.h>
+
+#if defined(__x86_64__) || defined(_M_X64)
+#include <xmmintrin.h>
+#endif
+
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace grindle
+{
+namespace
+{
+
+// Flush-to-zero and denormals-are-zero, as the plug-in runs its blocks; restored on exit.
+class ScopedFlushToZero
+{
+public:
+    explicit ScopedFlushToZero(bool on) : saved(read())
+    {
+        if (on)
+            write(saved | flushBits);
+    }
+    ~ScopedFlushToZero() { write(saved); }
+
+private:
+#if defined(__x86_64__) || defined(_M_X64)
+    using Bits = unsigned;
+    static constexpr Bits flushBits = 0x8040;
+    static Bits read()
+    {
+        return _mm_getcsr();
+    }
+    static void write(Bits bits)
+    {
+        _mm_setcsr(bits);
+    }
+#elif defined(__aarch64__)
+    using Bits = std::uint64_t;
+    static constexpr Bits flushBits = Bits{1} << 24; // FZ: denormal inputs and results
+    static Bits read()
+    {
+        Bits bits;
+        __asm__ volatile("mrs %0, fpcr" : "=r"(bits));
+        return bits;
+    }
+    static void write(Bits bits)
+    {
+        __asm__ volatile("msr fpcr, %0" : : "r"(bits));
+    }
+#else
+#error "no flush-to-zero control for this processor"
+#endif
+    Bits saved;
+};
+
+const float specialInputs[] = {
+    0.0f,   -0.0f,   1e-40f, -1e-40f,   9.0f,
+    -9.0f,  17.0f,   -17.0f, 88.37627f, -88.37627f,
+    100.0f, -100.0f, 1e30f,  -1e30f,    std::numeric_limits<float>::infinity()};
+
+template <int H>
+void compareWithReference(SimdLevel level, float weightScale, bool flushToZero, unsigned seed)
+{
+    SCOPED_TRACE(testing::Message() << "H=" << H << " " << test::levelName(level) << " scale="
+                                    << weightScale << " ftz=" << flushToZero << " seed=" << seed);
+    ScopedFlushToZero ftz(flushToZero);
+    std::mt19937 rng(seed);
+    const auto blob = test::randomBlob<H>(rng, weightScale);
+    GruModel<H> model;
+    ASSERT_TRUE(model.useSimdLevel(level));
+    ASSERT_TRUE(test::load(model, blob));
+    reference::ScalarGru<H> ref;
+    ref.load(blob);
+
+    std::uniform_real_distribution<float> audio(-2.0f, 2.0f);
+    std::uniform_real_distribution<float> knob(0.0f, 1.0f);
+    std::uniform_int_distribution<int> pick(0, 99);
+    int mismatches = 0;
+    for (int n = 0; n < 6000; ++n)
+    {
+        float x0 = audio(rng);
+        const int p = pick(rng);
+        if (p < 6)
+            x0 = specialInputs[pick(rng) % std::size(specialInputs)];
+        else if (p == 6 && n % 7 == 0)
+            x0 = std::numeric_limits<float>::quiet_NaN();
+        const float x1 =
+            (p == 7 && n % 5 == 0) ? std::numeric_limits<float>::quiet_NaN() : knob(rng);
+
+        const float fast = model.forward(x0, x1);
+        const float slow = ref.forward(x0, x1);
+        if (!test::sameBits(fast, slow) && ++mismatches <= 3)
+            ADD_FAILURE() << "step " << n << ": " << fast << " vs reference " << slow;
+        for (int i = 0; i < H; ++i)
+            if (!test::sameBits(model.hiddenState()(i), ref.h[i]) && ++mismatches <= 3)
+                ADD_FAILURE() << "step " << n << " state " << i;
+
+        // After a NaN both must be NaN; start both afresh to keep exercising finite values.
+        if (std::isnan(slow))
+        {
+            EXPECT_TRUE(std::isnan(fast));
+            model.resetState();
+            ref.h.fill(0.0f);
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(GruKernel, EveryPathEqualsTheScalarReference)
+{
+    unsigned seed = 1;
+    for (auto level : test::supportedLevels())
+        for (float scale : {0.05f, 0.4f, 2.0f, 40.0f})
+            for (bool ftz : {false, true})
+            {
+                compareWithReference<32>(level, scale, ftz, seed++);
+                compareWithReference<16>(level, scale, ftz, seed++);
+            }
+}
+
+// The fused drive-then-tone run, over blocks of random length, against both networks stepped
+// one sample at a time by the scalar reference.
+void compareChainWithReference(SimdLevel level, float weightScale, unsigned seed)
+{
+    SCOPED_TRACE(testing::Message() << test::levelName(level) << " scale=" << weightScale);
+    std::mt19937 rng(seed);
+    const auto driveBlob = test::randomBlob<32>(rng, weightScale);
+    const auto toneBlob = test::randomBlob<16>(rng, weightScale);
+    DriveModel drive;
+    ToneModel tone;
+    ASSERT_TRUE(test::load(drive, driveBlob));
+    ASSERT_TRUE(test::load(tone, toneBlob));
+    reference::ScalarGru<32> refDrive;
+    reference::ScalarGru<16> refTone;
+    refDrive.load(driveBlob);
+    refTone.load(toneBlob);
+    const ChainStepFunction chain = chainStepFor(level);
+
+    std::uniform_real_distribution<float> audio(-2.0f, 2.0f);
+    std::uniform_real_distribution<float> knob(0.0f, 1.0f);
+    std::uniform_int_distribution<int> length(1, 90);
+    std::uniform_int_distribution<int> pick(0, 199);
+    int mismatches = 0;
+    for (int b = 0; b < 150; ++b)
+    {
+        const int n = length(rng);
+        std::vector<float> x(static_cast<std::size_t>(n)), g(x.size()), t(x.size()), y(x.size());
+        for (std::size_t i = 0; i < x.size(); ++i)
+        {
+            const int p = pick(rng);
+            x[i] = p < 4 ? specialInputs[static_cast<std::size_t>(p * 3) % std::size(specialInputs)]
+                         : audio(rng);
+            if (p == 4 && b % 9 == 0)
+                x[i] = std::numeric_limits<float>::quiet_NaN();
+            g[i] = knob(rng);
+            t[i] = knob(rng);
+        }
+        chain(drive.view(), tone.view(), {x.data(), g.data(), t.data(), y.data(), n});
+        for (std::size_t i = 0; i < x.size(); ++i)
+        {
+            const float expected = refTone.forward(refDrive.forward(x[i], g[i]), t[i]);
+            if (!test::sameBits(y[i], expected) && ++mismatches <= 3)
+                ADD_FAILURE() << "block " << b << " sample " << i << ": " << y[i] << " vs "
+                              << expected;
+        }
+        if (std::isnan(y.back()))
+        {
+            drive.resetState();
+            tone.resetState();
+            refDrive.h.fill(0.0f);
+            refTone.h.fill(0.0f);
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(GruKernel, FusedChainEqualsTheScalarReference)
+{
+    unsigned seed = 100;
+    for (auto level : test::supportedLevels())
+        for (float scale : {0.05f, 0.4f, 2.0f, 40.0f})
+            compareChainWithReference(level, scale, seed++);
+}
+
+TEST(GruKernel, ActivationsHitTheirExactValues)
+{
+    using namespace reference;
+    EXPECT_EQ(logistic(0.0f), 0.5f);
+    EXPECT_EQ(logistic(17.0f), 1.0f);
+    EXPECT_EQ(logistic(100.0f), 1.0f);
+    EXPECT_EQ(logistic(-88.37627f), 0.0f);
+    EXPECT_EQ(logistic(-100.0f), 0.0f);
+    EXPECT_EQ(tanhRational(9.0f), 1.0f);
+    EXPECT_EQ(tanhRational(-50.0f), -1.0f);
+    EXPECT_TRUE(std::isnan(logistic(std::numeric_limits<float>::quiet_NaN())));
+    EXPECT_TRUE(std::isnan(tanhRational(std::numeric_limits<float>::quiet_NaN())));
+    for (float v = -8.5f; v < 8.5f; v += 0.37f)
+    {
+        EXPECT_NEAR(logistic(v), 1.0 / (1.0 + std::exp(-double(v))), 2e-7) << v;
+        EXPECT_NEAR(tanhRational(v), std::tanh(double(v)), 1e-6) << v;
+    }
+}
+
+} // namespace
+} // namespace grindle

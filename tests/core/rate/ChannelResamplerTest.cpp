@@ -1,0 +1,293 @@
+// The per-channel conversion around an identity chain: timing, delay and every block-size guard.
+
+#include "rate/ChannelResampler.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <utility>
+#include <vector>
+
+namespace grindle
+{
+namespace
+{
+
+const auto identity = [](float*, int) {};
+
+// Runs the ramp x[n] = n + 1 through in blocks whose sizes come from nextSize.
+std::vector<float> rampThrough(ChannelResampler& channel, int total,
+                               const std::function<int(int)>& nextSize)
+{
+    std::vector<float> signal(static_cast<std::size_t>(total));
+    for (int n = 0; n < total; ++n)
+        signal[static_cast<std::size_t>(n)] = static_cast<float>(n + 1);
+    for (int done = 0, block = 0; done < total; ++block)
+    {
+        const int n = std::min(nextSize(block), total - done);
+        channel.process(signal.data() + done, n, identity);
+        done += n;
+    }
+    return signal;
+}
+
+TEST(ChannelResampler, LatencyFollowsTheHostRate)
+{
+    const struct
+    {
+        double rate;
+        int latency;
+    } table[] = {{48000, 4}, {88200, 6}, {96000, 6}, {176400, 10}, {192000, 10}};
+    for (const auto& row : table)
+    {
+        ChannelResampler channel;
+        EXPECT_EQ(ChannelResampler::latencyFor(row.rate), row.latency) << row.rate;
+        EXPECT_EQ(channel.prepare(row.rate, 512), row.latency) << row.rate;
+    }
+}
+
+TEST(ChannelResampler, RateRatioIsExactAndInLowestTerms)
+{
+    const struct
+    {
+        double rate;
+        std::int64_t host, model;
+    } table[] = {{48000, 160, 147},     {88200, 2, 1},       {96000, 320, 147},
+                 {176400, 4, 1},        {192000, 640, 147},  {50000, 500, 441},
+                 {96001, 96001, 44100}, {96000.4, 320, 147}, {705600, 16, 1}};
+    for (const auto& row : table)
+    {
+        const auto ratio = ChannelResampler::rateRatio(row.rate);
+        EXPECT_EQ(ratio.host, row.host) << row.rate;
+        EXPECT_EQ(ratio.model, row.model) << row.rate;
+    }
+}
+
+TEST(ChannelResampler, RampStartsAsTheSchemePrescribes)
+{
+    ChannelResampler channel;
+    channel.prepare(48000.0, 64);
+    const auto out = rampThrough(channel, 640, [](int) { return 64; });
+    EXPECT_EQ(out[0], 0.0f); // the two samples held back give what silence gives
+    EXPECT_EQ(out[1], 0.0f);
+    EXPECT_EQ(out[2], 0.0f);
+    EXPECT_NEAR(out[3], 0.08125f, 1e-6f);
+    for (int n = 4; n < 640; ++n)
+        ASSERT_NEAR(out[n], n - 3, 1e-3f) << n;
+}
+
+// The reported delay at every rate, whatever the blocks: tiny, irregular, a first block shorter
+// than the latency, and blocks far above the announced maximum. No sample of the ring's 999 may
+// leak.
+TEST(ChannelResampler, RampIsDelayedByLatencyPlusTwoForAnyBlocks)
+{
+    struct Blocks
+    {
+        const char* name;
+        int maximum;
+        std::function<int(int)> size;
+    };
+    const Blocks patterns[] = {
+        {"64", 64, [](int) { return 64; }},
+        {"1", 1, [](int) { return 1; }},
+        {"2", 2, [](int) { return 2; }},
+        {"first shorter than latency", 256, [](int b) { return b == 0 ? 1 : 256; }},
+        {"irregular", 97, [](int b) { return 1 + (b * 37) % 97; }},
+        {"8 times the maximum", 32, [](int) { return 256; }},
+        {"maximum of 0", 0, [](int b) { return 1 + b % 40; }},
+    };
+    for (double rate : {48000.0, 88200.0, 96000.0, 176400.0, 192000.0})
+        for (const auto& blocks : patterns)
+        {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, blocks " << blocks.name);
+            ChannelResampler channel;
+            const int delay = channel.prepare(rate, blocks.maximum);
+            const auto out = rampThrough(channel, 3000, blocks.size);
+            int bad = 0;
+            for (int n = 2 * delay; n < 3000; ++n) // past the interpolation from the priming zeros
+                if (!(std::abs(out[n] - static_cast<float>(n + 1 - delay)) < 2e-3f) && ++bad <= 3)
+                    ADD_FAILURE() << "sample " << n << " is " << out[n];
+            EXPECT_EQ(bad, 0);
+        }
+}
+
+TEST(ChannelResampler, ModelSamplesPerBlockAt48k)
+{
+    ChannelResampler channel;
+    channel.prepare(48000.0, 512);
+    std::vector<float> block(512);
+    for (int b = 0; b < 40; ++b)
+    {
+        int modelSamples = 0;
+        for (auto& s : block)
+            s = 5.0f;
+        channel.process(block.data(), 512,
+                        [&](float* run, int count)
+                        {
+                            modelSamples += count;
+                            for (int i = 0; i < count; ++i)
+                                run[i] = -run[i];
+                        });
+        EXPECT_TRUE(modelSamples == 470 || modelSamples == 471)
+            << "block " << b << ": " << modelSamples;
+        if (b > 0) // from the second block on every output sample is rewritten
+        {
+            for (float s : block)
+                ASSERT_EQ(s, -5.0f) << "block " << b;
+        }
+    }
+}
+
+TEST(ChannelResampler, PrepareAndResetRestartTheStream)
+{
+    ChannelResampler channel;
+    channel.prepare(96000.0, 128);
+    const auto first = rampThrough(channel, 700, [](int) { return 128; });
+    channel.prepare(96000.0, 128);
+    EXPECT_EQ(rampThrough(channel, 700, [](int) { return 128; }), first);
+    channel.reset(0.0f);
+    EXPECT_EQ(rampThrough(channel, 700, [](int) { return 128; }), first);
+
+    // The samples held back at the start carry the lead-in, the rest is the stream as before.
+    channel.reset(-0.5f);
+    auto expected = first;
+    std::fill_n(expected.begin(), 4, -0.5f);
+    EXPECT_EQ(rampThrough(channel, 700, [](int) { return 128; }), expected);
+}
+
+// The band-limited conversion around a chain that delays by whole model samples: what comes out
+// is the input delayed by exactly the reported latency, the conversion's lines far down, whatever
+// the blocks.
+struct DelayChain
+{
+    explicit DelayChain(int samples) : line(static_cast<std::size_t>(samples), 0.0f) {}
+
+    void operator()(float* run, int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            if (line.empty())
+                return;
+            std::swap(run[i], line[next]);
+            next = (next + 1) % line.size();
+        }
+    }
+
+    std::vector<float> line;
+    std::size_t next = 0;
+};
+
+double sineAt(double frequency, double rate, double n)
+{
+    return 0.5 * std::sin(2.0 * std::numbers::pi * frequency * n / rate);
+}
+
+// The error against the input sine delayed by the latency, over its level, in dB; or, for a
+// tone the model rate cannot carry, the output's level over the input's.
+double bandLimitedErrorDb(double rate, double frequency, int chainDelay,
+                          const std::function<int(int)>& nextSize, int maximum)
+{
+    ChannelResampler channel;
+    const int latency = channel.prepare(rate, maximum, {true, chainDelay});
+    const int total = static_cast<int>(rate / 5);
+    std::vector<float> signal(static_cast<std::size_t>(total));
+    for (int n = 0; n < total; ++n)
+        signal[static_cast<std::size_t>(n)] = static_cast<float>(sineAt(frequency, rate, n));
+    DelayChain chain(chainDelay);
+    for (int done = 0, block = 0; done < total; ++block)
+    {
+        const int n = std::min(nextSize(block), total - done);
+        channel.process(signal.data() + done, n, chain);
+        done += n;
+    }
+    const bool passes = frequency < 20000.0;
+    double error = 0.0, level = 0.0;
+    for (int n = total / 2; n < total; ++n)
+    {
+        const double expected = passes ? sineAt(frequency, rate, n - latency) : 0.0;
+        error += std::pow(signal[static_cast<std::size_t>(n)] - expected, 2.0);
+        level += std::pow(sineAt(frequency, rate, n), 2.0);
+    }
+    return 10.0 * std::log10(error / level);
+}
+
+TEST(ChannelResampler, BandLimitedDelaysByTheLatencyExactly)
+{
+    const struct
+    {
+        double rate;
+        double frequency;
+        int chainDelay;
+    } table[] = {{48000, 997, 0},    {48000, 997, 69},   {48000, 15000, 69},
+                 {48000, 19500, 69}, {88200, 6001, 69},  {96000, 2503, 69},
+                 {96000, 18000, 7},  {192000, 4001, 69}, {50000, 10000, 69}};
+    for (const auto& row : table)
+    {
+        SCOPED_TRACE(testing::Message() << row.rate << " Hz, " << row.frequency
+                                        << " Hz sine, chain " << row.chainDelay);
+        EXPECT_LT(bandLimitedErrorDb(
+                      row.rate, row.frequency, row.chainDelay,
+                      [](int b) { return 1 + (b * 37) % 97; }, 97),
+                  -80.0);
+    }
+}
+
+TEST(ChannelResampler, BandLimitedStopsWhatTheModelRateCannotCarry)
+{
+    // From 24100 Hz on a tone would fold below 20 kHz on the way in.
+    for (const double rate : {96000.0, 192000.0})
+        for (const double frequency : {24100.0, 30000.0, 45000.0})
+        {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, " << frequency << " Hz sine");
+            EXPECT_LT(bandLimitedErrorDb(
+                          rate, frequency, 0, [](int) { return 512; }, 512),
+                      -85.0);
+        }
+}
+
+TEST(ChannelResampler, BandLimitedHoldsForAnyBlocks)
+{
+    const struct
+    {
+        const char* name;
+        int maximum;
+        std::function<int(int)> size;
+    } patterns[] = {
+        {"1", 1, [](int) { return 1; }},
+        {"first shorter than latency", 256, [](int b) { return b == 0 ? 1 : 256; }},
+        {"8 times the maximum", 32, [](int) { return 256; }},
+        {"maximum of 0", 0, [](int b) { return 1 + b % 40; }},
+    };
+    for (const double rate : {48000.0, 96000.0})
+        for (const auto& blocks : patterns)
+        {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, blocks " << blocks.name);
+            EXPECT_LT(bandLimitedErrorDb(rate, 3001, 69, blocks.size, blocks.maximum), -80.0);
+        }
+}
+
+// What the chain makes of silence comes out from the first sample, as before the stream.
+TEST(ChannelResampler, BandLimitedStartsAtTheLeadIn)
+{
+    ChannelResampler channel;
+    channel.prepare(48000.0, 64, {true, 69});
+    for (const float rest : {0.0f, -0.25f})
+    {
+        channel.reset(rest);
+        std::vector<float> block(64);
+        for (int b = 0; b < 10; ++b)
+        {
+            std::fill(block.begin(), block.end(), 0.0f);
+            channel.process(block.data(), 64,
+                            [rest](float* run, int count) { std::fill_n(run, count, rest); });
+            for (float s : block)
+                ASSERT_NEAR(s, rest, 1e-6f) << "block " << b;
+        }
+    }
+}
+
+} // namespace
+} // namespace grindle
