@@ -1,5 +1,6 @@
 # Every check is a CTest test with labels from this list:
 #   unit     the code on its own, in its test program
+#   source   the source files themselves: their layout and the static analysis
 #   hosted   the built plug-in loaded as a host loads it
 #   editor   needs a display (scripts/test.sh runs ctest under xvfb-run)
 #   formats  the LV2, the VST3 and the program in hosts and tools the project did not write
@@ -7,7 +8,7 @@
 #   windows  the Windows build under Wine
 #   model    the training code
 #   long     minutes to hours: left out of scripts/test.sh, run with ctest -L long
-set(GRINDLE_CHECK_LABELS unit hosted editor formats package windows model long)
+set(GRINDLE_CHECK_LABELS unit source hosted editor formats package windows model long)
 
 # grindle_check(<name> LABELS <label>... [NEEDS <need>...] COMMAND <command>...
 #               [PROPERTIES <test property> <value>...])

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "BypassCrossfade.h"
-#include "rate/ChannelResampler.h"
 #include "PedalChain.h"
+#include "rate/ChannelResampler.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,8 +1,8 @@
 // The per-block path allocates nothing.
 
 #include "AllocationCounter.h"
-#include "rate/ChannelResampler.h"
 #include "PedalChain.h"
+#include "rate/ChannelResampler.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "network/GruModel.h"
 #include "ScalarGru.h"
+#include "network/GruModel.h"
 
 #include <cstring>
 #include <random>

@@ -21,6 +21,8 @@ circuit sampled at the model rate or above; at four times, below it.
 
 import os
 import re
+import shutil
+import subprocess
 
 import numpy as np
 from scipy.signal import kaiser_beta
@@ -100,6 +102,12 @@ def write_header():
             "// Written by tools/model/halfband.py, which trains against these same taps.\n"
             "namespace grindle\n{\n" + "\n".join(s.declaration(s.design()) for s in STEPS)
             + "} // namespace grindle\n")
+    # Laid out as the format check wants it, so that a regenerated header passes unchanged.
+    clang_format = shutil.which("clang-format")
+    if clang_format is None:
+        raise SystemExit("halfband: no clang-format to lay out the header (scripts/setup.sh test)")
+    text = subprocess.run([clang_format, f"--assume-filename={HEADER}"], input=text, text=True,
+                          check=True, capture_output=True).stdout
     with open(HEADER, "w") as f:
         f.write(text)
 

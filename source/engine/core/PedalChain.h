@@ -1,9 +1,9 @@
 #pragma once
 
-#include "oversampling/FourTimesRate.h"
+#include "StepToward.h"
 #include "network/GruKernels.h"
 #include "network/GruModel.h"
-#include "StepToward.h"
+#include "oversampling/FourTimesRate.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 // Every instruction-set path against the scalar reference, bit for bit, over long random runs.
 
-#include "network/GruKernels.h"
 #include "TestModels.h"
+#include "network/GruKernels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The shipped weight blobs against outputs written by the training code.
 
-#include "network/GruModel.h"
 #include "PedalChain.h"
 #include "TestModels.h"
+#include "network/GruModel.h"
 
 #include <gtest/gtest.h>
 
