@@ -30,6 +30,13 @@ juce_add_plugin(TheGrindle
     NEEDS_WEB_BROWSER FALSE
     COPY_PLUGIN_AFTER_BUILD FALSE)
 
+# Where the formats land, below the build folder, for the scripts: JUCE's folder for this build
+# type.
+get_target_property(grindle_artefacts TheGrindle ARCHIVE_OUTPUT_DIRECTORY)
+string(REPLACE "$<CONFIG>" "${CMAKE_BUILD_TYPE}" grindle_artefacts "${grindle_artefacts}")
+file(RELATIVE_PATH GRINDLE_ARTEFACTS "${PROJECT_BINARY_DIR}" "${grindle_artefacts}")
+grindle_identity_env(GRINDLE_ARTEFACTS)
+
 target_compile_definitions(TheGrindle
     PUBLIC
         JUCE_WEB_BROWSER=0
@@ -58,9 +65,11 @@ endif()
 if(TARGET TheGrindle_Standalone)
     # A command on Linux; on Windows the name the zip and the Start menu show.
     if(WIN32)
-        set_target_properties(TheGrindle_Standalone PROPERTIES OUTPUT_NAME "${PROJECT_NAME}")
+        set_target_properties(TheGrindle_Standalone PROPERTIES
+            OUTPUT_NAME "${GRINDLE_WINDOWS_NAME}")
     else()
-        set_target_properties(TheGrindle_Standalone PROPERTIES OUTPUT_NAME the-grindle)
+        set_target_properties(TheGrindle_Standalone PROPERTIES
+            OUTPUT_NAME "${GRINDLE_PROGRAM_NAME}")
     endif()
     # The program's audio and MIDI device settings.
     target_link_libraries(TheGrindle PRIVATE juce::juce_audio_utils)
@@ -113,7 +122,7 @@ if(WIN32)
     # setting: that also marks the VST3 folder with `attrib`, which only runs on Windows.
     set(grindle_icons "${CMAKE_CURRENT_SOURCE_DIR}/resources/icons/256x256/the-grindle.png"
         "${CMAKE_CURRENT_SOURCE_DIR}/resources/icons/32x32/the-grindle.png")
-    set(grindle_icon "${CMAKE_CURRENT_BINARY_DIR}/the-grindle.ico")
+    set(grindle_icon "${CMAKE_CURRENT_BINARY_DIR}/${GRINDLE_WINDOWS_NAME}.ico")
     add_custom_command(OUTPUT "${grindle_icon}"
         COMMAND juce::juceaide winicon "${grindle_icon}" ${grindle_icons}
         DEPENDS ${grindle_icons}
@@ -126,7 +135,7 @@ endif()
 
 # Tests and benchmarks link the shared code; they need its include paths and JUCE settings too.
 add_library(grindle_shared INTERFACE)
-target_link_libraries(grindle_shared INTERFACE TheGrindle)
+target_link_libraries(grindle_shared INTERFACE TheGrindle grindle_warnings)
 target_include_directories(grindle_shared INTERFACE
     "$<TARGET_PROPERTY:TheGrindle,INCLUDE_DIRECTORIES>")
 target_compile_definitions(grindle_shared INTERFACE

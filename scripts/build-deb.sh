@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Builds into the folder given and packs the Debian package DIR/the-grindle_<version>_amd64.deb;
+# Builds into the folder given and packs the Debian package DIR/<package>_<version>_amd64.deb;
 # further arguments go to CMake.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,4 +10,5 @@ scripts/build.sh "$dir" "$@"
 (cd "$dir" && cpack -G DEB)
 
 . scripts/home-install.sh
+load_identity "$dir"
 note_home_install

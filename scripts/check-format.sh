@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-mapfile -t files < <(find source tests bench tools -type f \( -name '*.cpp' -o -name '*.h' \) | sort)
+mapfile -t files < <(find source tests bench tools -type f \( -name '*.cpp' -o -name '*.h' \) |
+    sort)
 clang-format --dry-run --Werror "${files[@]}"
 echo "report: ${#files[@]} C++ files laid out as .clang-format says"

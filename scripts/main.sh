@@ -3,22 +3,24 @@
 # for the user.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+build=build-release
 . scripts/home-install.sh
 
 # Only installing packages needs root: through sudo, the rest runs as the user who ran sudo, so
 # that the build folder is theirs.
 scripts/setup.sh build
-"${run[@]}" scripts/build.sh build-release -DGRINDLE_BUILD_TESTS=OFF
+"${run[@]}" scripts/build.sh "$build" -DGRINDLE_BUILD_TESTS=OFF
+load_identity "$build"
 
-scripts/install-for-user.sh build-release
+scripts/install-for-user.sh "$build"
 
 # The demo riff through the installed bundle, the home's or the package's, loaded as a DAW loads
 # it.
-bundle="$vst3/The Grindle.vst3"
+bundle="$vst3/$GRINDLE_PRODUCT_NAME.vst3"
 if package_provides vst3; then
     bundle="${packaged[vst3]}"
 fi
-rendered="build-release/riff-through-the-grindle.wav"
-"${run[@]}" build-release/TheGrindle_artefacts/Release/grindle-render \
+rendered="$build/riff-through-$GRINDLE_PROGRAM_NAME.wav"
+"${run[@]}" "$build/$GRINDLE_ARTEFACTS/grindle-render" \
     --plugin "$bundle" resources/demo/riff.flac "$rendered"
 echo "Rendered $rendered"

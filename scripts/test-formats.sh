@@ -8,21 +8,28 @@ cd "$(dirname "$0")/.."
 
 build="$(realpath "$1")"
 check="$2"
-artefacts="$build/TheGrindle_artefacts/Release"
+# The build's names, exported for the Python checks too.
+set -a
+. "$build/identity.env"
+set +a
+artefacts="$build/$GRINDLE_ARTEFACTS"
 lv2_dir="$artefacts/LV2"
-vst3="$artefacts/VST3/The Grindle.vst3"
+lv2_bundle="$GRINDLE_PRODUCT_NAME.lv2"
+vst3="$artefacts/VST3/$GRINDLE_PRODUCT_NAME.vst3"
 render="$artefacts/grindle-render"
+program="$artefacts/Standalone/$GRINDLE_PROGRAM_NAME"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-deb="$build/the-grindle_$(. "$build/identity.env" && echo "$PROJECT_VERSION")_amd64.deb"
+package="$GRINDLE_PACKAGE_NAME"
+deb="$build/${package}_${PROJECT_VERSION}_amd64.deb"
 
 # The machine as the checks found it: the Debian package's state, the user's plug-in folders and
 # the program's files in ~/.local (through sudo, in the home of the user who ran sudo). Noted
 # before the first check, compared after the last.
-mapfile -t watched < <(. scripts/home-install.sh && printf '%s\n' "$vst3" "$home/.lv2" &&
-    home_paths program)
+mapfile -t watched < <(. scripts/home-install.sh && load_identity "$build" &&
+    printf '%s\n' "$vst3" "$home/.lv2" && home_paths program)
 machine_state() {
-    dpkg-query -W -f='${db:Status-Status} ${Version}\n' the-grindle 2>/dev/null || echo absent
+    dpkg-query -W -f='${db:Status-Status} ${Version}\n' "$package" 2>/dev/null || echo absent
     find "${watched[@]}" -printf '%p %s %T@\n' 2>/dev/null | sort | md5sum
 }
 found_as="$build/machine-as-found"
@@ -33,7 +40,7 @@ found_as="$build/machine-as-found"
 # LV2_PATH holding the build's LV2 folder only.
 export HOME="$work/home"
 mkdir -p "$HOME/.lv2"
-ln -s "$lv2_dir/The Grindle.lv2" "$HOME/.lv2/"
+ln -s "$lv2_dir/$lv2_bundle" "$HOME/.lv2/"
 unset VST3_DIR SUDO_USER
 
 uri="$(LV2_PATH="$lv2_dir" lv2ls)"
@@ -44,7 +51,7 @@ lv2_described() {
     mkdir -p "$work/lv2-core" && ln -sfn /usr/lib/lv2/core.lv2 "$work/lv2-core/"
     LV2_PATH="$lv2_dir:$work/lv2-core" lv2info "$uri" >"$work/lv2info" || return 1
     cat "$work/lv2info"
-    grep -q '^	Name: *The Grindle$' "$work/lv2info" || { echo "name missing"; return 1; }
+    grep -q "^	Name: *$GRINDLE_PRODUCT_NAME\$" "$work/lv2info" || { echo "name missing"; return 1; }
     grep -q '^	Class: *Distortion Plugin$' "$work/lv2info" || { echo "not a distortion"; return 1; }
     grep -q '^	Author Email: *mailto:[^@ ]*@' "$work/lv2info" ||
         { echo "no mailto: address"; return 1; }
@@ -55,7 +62,7 @@ lv2_described() {
         { echo "the latency port is not marked as reporting latency"; return 1; }
     grep -q 'Class: *http://lv2plug.in/ns/extensions/ui#X11UI' "$work/lv2info" ||
         { echo "no editor (X11 UI)"; return 1; }
-    /usr/bin/python3 tests/formats/lv2_parameters.py "$lv2_dir/The Grindle.lv2" "$uri" \
+    /usr/bin/python3 tests/formats/lv2_parameters.py "$lv2_dir/$lv2_bundle" "$uri" \
         "$build/parameters.json" || return 1
     echo "report: lv2info: <$uri>, class Distortion Plugin, $(grep -c '^	Port ' "$work/lv2info")" \
         "ports, latency port marked"
@@ -91,7 +98,7 @@ render_both() { # INPUT [SETTING...]: renders through the VST3 and the LV2, as 3
     local input="$1"
     shift
     "$render" "$@" --bits 32 --plugin "$vst3" "$input" "$work/vst3.wav" 2>"$work/render" &&
-        "$render" "$@" --bits 32 --plugin "$lv2_dir/The Grindle.lv2" "$input" "$work/lv2.wav" \
+        "$render" "$@" --bits 32 --plugin "$lv2_dir/$lv2_bundle" "$input" "$work/lv2.wav" \
             2>"$work/render" || { cat "$work/render"; return 1; }
 }
 
@@ -112,12 +119,12 @@ lv2_hosts_read_parameters() {
 
 standalone_runs() {
     xvfb-run -a -s "-screen 0 800x700x24" /usr/bin/python3 tests/formats/standalone_check.py \
-        "$artefacts/Standalone/the-grindle" "$build/standalone.png" | sed 's/^standalone:/report:/'
+        "$program" "$build/standalone.png" | sed 's/^standalone:/report:/'
 }
 
 standalone_plays_on_jack() {
     xvfb-run -a -s "-screen 0 800x700x24" /usr/bin/python3 tests/formats/standalone_jack_check.py \
-        "$artefacts/Standalone/the-grindle"
+        "$program"
 }
 
 # The package that scripts/build-deb.sh packed from this build.
@@ -134,7 +141,7 @@ new_dpkg_root() { # FOLDER
 }
 
 # dpkg installs into, and removes from, a root of its own with a database of its own: an
-# installed the-grindle on the machine is neither replaced nor removed.
+# installed package of the product on the machine is neither replaced nor removed.
 dpkg_in() { # ROOT dpkg-ARGUMENTS...
     local root="$1"
     shift
@@ -149,22 +156,26 @@ package_installs_and_removes() {
     package_built || return 1
     new_dpkg_root "$root" && mkdir -p "$user" || return 1
     HOME="$user" DPKG_ROOT="$root" scripts/install-for-user.sh "$build" >/dev/null || return 1
-    (export HOME="$user" && . scripts/home-install.sh && note_home_install) >"$work/cpack" 2>&1
-    grep -q "^Note: $user holds The Grindle .*scripts/uninstall-for-user.sh" "$work/cpack" ||
+    (export HOME="$user" && . scripts/home-install.sh && load_identity "$build" &&
+        note_home_install) >"$work/cpack" 2>&1
+    grep -qF "Note: $user holds $GRINDLE_PRODUCT_NAME installed" "$work/cpack" &&
+        grep -qF scripts/uninstall-for-user.sh "$work/cpack" ||
         { cat "$work/cpack"; echo "no word of the home install"; return 1; }
     dpkg-deb -I "$deb" control
     dpkg-deb -c "$deb" | awk '{ $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }' \
         >"$work/contents"
+    local name="$GRINDLE_PRODUCT_NAME" command="$GRINDLE_PROGRAM_NAME"
     local expected=(
-        "./usr/lib/vst3/The Grindle.vst3/Contents/x86_64-linux/The Grindle.so"
-        "./usr/lib/lv2/The Grindle.lv2/libThe Grindle.so"
-        "./usr/lib/lv2/The Grindle.lv2/manifest.ttl"
-        "./usr/lib/lv2/The Grindle.lv2/dsp.ttl"
-        "./usr/bin/the-grindle"
-        "./usr/share/applications/the-grindle.desktop"
-        "./usr/share/icons/hicolor/256x256/apps/the-grindle.png"
-        "./usr/share/icons/hicolor/48x48/apps/the-grindle.png"
-        "./usr/share/doc/the-grindle/copyright"
+        "./usr/lib/vst3/$name.vst3/Contents/x86_64-linux/$name.so"
+        "./usr/lib/lv2/$name.lv2/lib$name.so"
+        "./usr/lib/lv2/$name.lv2/manifest.ttl"
+        "./usr/lib/lv2/$name.lv2/dsp.ttl"
+        "./usr/bin/$command"
+        "./usr/share/applications/$command.desktop"
+        "./usr/share/icons/hicolor/256x256/apps/$command.png"
+        "./usr/share/icons/hicolor/48x48/apps/$command.png"
+        "./usr/share/doc/$package/copyright"
+        "./usr/share/man/man1/$command.1.gz"
     )
     local path
     for path in "${expected[@]}"; do
@@ -175,6 +186,22 @@ package_installs_and_removes() {
     for library in libc6 libstdc++6 libfreetype6 libasound2; do
         grep -q "$library" <<<"$depends" || { echo "Depends lacks $library: $depends"; return 1; }
     done
+    # The libraries that JUCE's window code loads by name, which no binary links: each one's
+    # package, as this machine's dpkg names it.
+    local modules loaded owner
+    modules="$(sed -n 's/^JUCE_MODULES_DIR:INTERNAL=//p' "$build/CMakeCache.txt")"
+    loaded="$(grep -rhoE '"lib[A-Za-z0-9]+\.so\.[0-9]+"' "$modules/juce_gui_basics/native/x11" \
+        "$modules/juce_gui_basics/native/juce_linux_Windowing.cpp" | tr -d '"' | sort -u)"
+    [ "$(wc -l <<<"$loaded")" -ge 6 ] || { echo "found only $loaded in JUCE's window code"; return 1; }
+    for library in $loaded; do
+        owner="$(dpkg -S "*/$library" | cut -d: -f1 | sort -u)"
+        [ -n "$owner" ] && grep -qE "(^|, )$owner(,|$| )" <<<"$depends" ||
+            { echo "Depends lacks $owner, whose $library JUCE loads: $depends"; return 1; }
+    done
+    local recommends
+    recommends="$(dpkg-deb -f "$deb" Recommends)"
+    [ "$recommends" = "jackd2 | pipewire-jack" ] ||
+        { echo "Recommends: $recommends, not a JACK server"; return 1; }
     lintian --fail-on error "$deb" >"$work/lintian" 2>&1
     local lint=$?
     cat "$work/lintian"
@@ -183,26 +210,26 @@ package_installs_and_removes() {
     dpkg_in "$root" -i "$deb" || return 1
     local found module
     found="$(LV2_PATH="$root/usr/lib/lv2" lv2ls | grep -xF "$uri")"
-    local binary="$root/usr/lib/vst3/The Grindle.vst3/Contents/x86_64-linux/The Grindle.so"
+    local binary="$root/usr/lib/vst3/$name.vst3/Contents/x86_64-linux/$name.so"
     GRINDLE_MODULE_BINARY="$binary" "$build/tests/module/grindle_module_tests" >"$work/module" 2>&1
     module=$?
     tail -3 "$work/module"
-    dpkg_in "$root" -r the-grindle || return 1
+    dpkg_in "$root" -r "$package" || return 1
     [ -n "$found" ] || { echo "lv2ls did not find the installed LV2"; return 1; }
     [ $module -eq 0 ] || { echo "the module test failed on the installed VST3"; return 1; }
     local left
     left="$(find "$root" -path "$root/var/lib/dpkg" -prune -o ! -type d -print)"
     [ -z "$left" ] || { echo "left behind: $left"; return 1; }
-    for path in "/usr/lib/vst3/The Grindle.vst3" "/usr/lib/lv2/The Grindle.lv2" \
-        /usr/share/doc/the-grindle; do
+    for path in "/usr/lib/vst3/$name.vst3" "/usr/lib/lv2/$name.lv2" "/usr/share/doc/$package"; do
         [ ! -e "$root$path" ] || { echo "left behind: $path"; return 1; }
     done
-    if DPKG_ROOT="$root" dpkg-query -W -f='${Status}' the-grindle 2>/dev/null |
+    if DPKG_ROOT="$root" dpkg-query -W -f='${Status}' "$package" 2>/dev/null |
         grep -q ' installed$'; then
         echo "dpkg still lists the package as installed"
         return 1
     fi
-    echo "report: $(wc -l <"$work/contents") entries, Depends: $depends"
+    echo "report: $(wc -l <"$work/contents") entries, Depends: $depends; Recommends: $recommends;" \
+        "loaded by JUCE: $(tr '\n' ' ' <<<"$loaded")"
     echo "report: lintian: $(grep -c . "$work/lintian") lines, no errors"
     echo "report: packed beside a home install: says to remove it first"
     echo "report: installed in a root of its own: lv2ls found <$found>, module test passed;" \
@@ -221,10 +248,10 @@ installs_never_fight() {
         { cat "$work/install"; return 1; }
     cat "$work/install"
     local said left scan
-    said="$(grep -c '^The Debian package the-grindle provides ' "$work/install")"
+    said="$(grep -cF "The Debian package $package provides " "$work/install")"
     left="$(find "$user" ! -type d)"
     scan="$(LV2_PATH="$user/.lv2:$root/usr/lib/lv2" lv2ls 2>&1)"
-    dpkg_in "$root" -r the-grindle || return 1
+    dpkg_in "$root" -r "$package" || return 1
     [ "$said" -eq 3 ] || { echo "expected word of 3 parts the package provides"; return 1; }
     [ -z "$left" ] || { echo "a second copy in the home: $left"; return 1; }
     [ "$scan" = "$uri" ] || { echo "lv2ls, expected <$uri> once: $scan"; return 1; }
@@ -234,15 +261,15 @@ installs_never_fight() {
 
 # What scripts/main.sh installs, where a user's hosts and desktop find it.
 installed_for() { # HOME
-    local home="$1" path
-    for path in "$home/.vst3/The Grindle.vst3/Contents/x86_64-linux/The Grindle.so" \
-        "$home/.lv2/The Grindle.lv2/manifest.ttl" "$home/.local/bin/the-grindle" \
-        "$home/.local/share/applications/the-grindle.desktop" \
-        "$home/.local/share/icons/hicolor/256x256/apps/the-grindle.png"; do
+    local home="$1" path name="$GRINDLE_PRODUCT_NAME" command="$GRINDLE_PROGRAM_NAME"
+    for path in "$home/.vst3/$name.vst3/Contents/x86_64-linux/$name.so" \
+        "$home/.lv2/$name.lv2/manifest.ttl" "$home/.local/bin/$command" \
+        "$home/.local/share/applications/$command.desktop" \
+        "$home/.local/share/icons/hicolor/256x256/apps/$command.png"; do
         [ -f "$path" ] || { echo "not installed: $path"; return 1; }
     done
-    [ -x "$home/.local/bin/the-grindle" ] || { echo "the program is not executable"; return 1; }
-    desktop-file-validate "$home/.local/share/applications/the-grindle.desktop" || return 1
+    [ -x "$home/.local/bin/$command" ] || { echo "the program is not executable"; return 1; }
+    desktop-file-validate "$home/.local/share/applications/$command.desktop" || return 1
     LV2_PATH="$home/.lv2" lv2ls | grep -qxF "$uri" || { echo "lv2ls misses ~/.lv2"; return 1; }
 }
 
@@ -292,7 +319,7 @@ machine_snapshot() {
 machine_as_found() {
     [ "$(machine_state)" = "$(cat "$found_as")" ] ||
         { echo "the package's state or the user's plug-in folders changed"; return 1; }
-    echo "report: the-grindle's package state, the user's ~/.vst3 and ~/.lv2 and the program's" \
+    echo "report: $package's package state, the user's ~/.vst3 and ~/.lv2 and the program's" \
         "files in ~/.local as found"
 }
 

@@ -14,17 +14,21 @@ linux="$(realpath "$2")"
 check="$3"
 shift 3
 
-module="$windows/The Grindle.vst3/Contents/x86_64-win/The Grindle.vst3"
-render_exe="$windows/TheGrindle_artefacts/Release/grindle-render.exe"
-editor_exe="$windows/tools/screenshot/grindle-editor.exe"
-program_exe="$windows/TheGrindle.exe"
-linux_render="$linux/TheGrindle_artefacts/Release/grindle-render"
-linux_bundle="$linux/TheGrindle_artefacts/Release/VST3/The Grindle.vst3"
-if [ ! -f "$program_exe" ]; then
+skip() {
     echo "SKIP: no Windows build in $windows (scripts/build-windows.sh $windows builds it)"
     exit 77
-fi
+}
+[ -f "$windows/identity.env" ] || skip
+linux_artefacts="$linux/$(. "$linux/identity.env" && echo "$GRINDLE_ARTEFACTS")"
 . "$windows/identity.env"
+bundle_name="$GRINDLE_PRODUCT_NAME.vst3"
+module="$windows/$bundle_name/Contents/x86_64-win/$bundle_name"
+render_exe="$windows/$GRINDLE_ARTEFACTS/grindle-render.exe"
+editor_exe="$windows/tools/screenshot/grindle-editor.exe"
+program_exe="$windows/$GRINDLE_WINDOWS_NAME.exe"
+linux_render="$linux_artefacts/grindle-render"
+linux_bundle="$linux_artefacts/VST3/$bundle_name"
+[ -f "$program_exe" ] || skip
 work="$windows/checks/$check${1:+-$1}"
 rm -rf "$work"
 mkdir -p "$work"
@@ -102,7 +106,7 @@ renders() {
             fi
             name="$setting-$rate"
             linux_renders "$name" "$rate" "${settings[@]}"
-            "$wine" "$render_exe" --plugin "$windows/The Grindle.vst3" --bits 32 "${settings[@]}" \
+            "$wine" "$render_exe" --plugin "$windows/$bundle_name" --bits 32 "${settings[@]}" \
                 "$work/riff-$rate.wav" "$work/windows-$name.wav"
             echo -n "  $name Hz: "
             scripts/compare-audio.py --tolerance "$tolerance" \
@@ -128,7 +132,7 @@ editor() {
         # The desktop process of Wine ends before the display does.
         /usr/lib/wine/wineserver -k
         exit $status' \
-        editor "$wine" "$editor_exe" "$windows/The Grindle.vst3" "$editor_log" "$shot" ||
+        editor "$wine" "$editor_exe" "$windows/$bundle_name" "$editor_log" "$shot" ||
         fail "the editor did not open and close: $(cat "$editor_log")"
     sed 's/^/  /' "$editor_log"
     grep -q "open, 330 x 360" "$editor_log" || fail "the editor did not open at 330 x 360"
@@ -187,7 +191,7 @@ route_folders() {
 }
 installer_route() { # AllUsers | CurrentUser
     local route="$1" root other profile vst3 program_dir start_menu program_path quiet
-    local installed_bundle uninstaller switches
+    local installed_bundle uninstaller switches location expected
     echo "== The installer under Wine, for $route"
     profile="$(folder '%USERPROFILE%')"
     if [ "$route" = AllUsers ]; then root=HKLM other=HKCU; else root=HKCU other=HKLM; fi
@@ -196,24 +200,31 @@ installer_route() { # AllUsers | CurrentUser
     "$wine" "$installer" /S "/$route" || fail "$route: the installer failed"
     /usr/lib/wine/wineserver -w
     entries_now | comm -13 "$work/before-$route" - >"$work/added-$route"
-    cmp "$drive_c/$vst3/The Grindle.vst3/Contents/x86_64-win/The Grindle.vst3" "$module" ||
+    cmp "$drive_c/$vst3/$bundle_name/Contents/x86_64-win/$bundle_name" "$module" ||
         fail "$route: the bundle is not in $vst3"
     cmp "$drive_c/$program_dir/$(basename "$program_exe")" "$program_exe" ||
         fail "$route: the program is not in $program_dir"
+    [ -s "$drive_c/$program_dir/LICENSE.txt" ] || fail "$route: no licence in $program_dir"
     program_path="$("$wine" winepath -w "$drive_c/$program_dir/$(basename "$program_exe")" | tr -d '\r')"
-    grep -qaF "$program_path" "$drive_c/$start_menu/The Grindle.lnk" ||
+    grep -qaF "$program_path" "$drive_c/$start_menu/$GRINDLE_PRODUCT_NAME.lnk" ||
         fail "$route: no Start-menu entry for $program_path in $start_menu"
     if [ "$route" = CurrentUser ] && grep -v "^\./$profile/" "$work/added-$route"; then
         fail "$route: the installer wrote outside the user's profile"
     fi
     "$wine" reg query "$root\\$key" >"$work/entry-$route" || fail "$route: no entry under $root"
     ! "$wine" reg query "$other\\$key" >/dev/null 2>&1 || fail "$route: an entry under $other too"
-    grep -q "DisplayName.*The Grindle" "$work/entry-$route" || fail "$route: the entry has no name"
+    grep DisplayName "$work/entry-$route" | grep -qF "$GRINDLE_PRODUCT_NAME" ||
+        fail "$route: the entry has no name"
+    # Add/Remove Programs opens this folder: the program's, where the uninstaller is too.
+    location="$(sed -n 's/.*InstallLocation *REG_SZ *//p' "$work/entry-$route" | tr -d '\r')"
+    expected="$("$wine" winepath -w "$drive_c/$program_dir" | tr -d '\r')"
+    [ "${location,,}" = "${expected,,}" ] ||
+        fail "$route: InstallLocation is $location, not the program's folder"
     quiet="$(sed -n 's/.*QuietUninstallString *REG_SZ *//p' "$work/entry-$route" | tr -d '\r')"
     echo "  $route: $(wc -l <"$work/added-$route") files and folders added, in $vst3," \
         "$program_dir and $start_menu; $root entry, silent removal: $quiet"
 
-    installed_bundle="$("$wine" winepath -w "$drive_c/$vst3/The Grindle.vst3" | tr -d '\r')"
+    installed_bundle="$("$wine" winepath -w "$drive_c/$vst3/$bundle_name" | tr -d '\r')"
     riff_at 44100
     linux_renders knobs-44100 44100 "${knobs[@]}"
     "$wine" "$render_exe" --plugin "$installed_bundle" --bits 32 "${knobs[@]}" \

@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 
 dir="$(realpath -m "$1")"
 prefix="$dir/prefix"
-stamp="$prefix/.complete"
+# The stamp of a prefix that holds the libraries' licences too.
+stamp="$prefix/.complete-with-licences"
 [ -f "$stamp" ] && exit 0
 
 toolchain="$PWD/cmake/MinGW-w64.cmake"
@@ -29,8 +30,11 @@ build() {
         -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DGRINDLE_WINDOWS_PREFIX="$prefix" \
         -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
         -DCMAKE_C_COMPILER_LAUNCHER=ccache "$@" >"$dir/$name.log"
-    cmake --build "$dir/build/$name" --parallel 2 >>"$dir/$name.log"
+    cmake --build "$dir/build/$name" --parallel "${GRINDLE_JOBS:-$(nproc)}" >>"$dir/$name.log"
     cmake --install "$dir/build/$name" >>"$dir/$name.log"
+    # What the Windows zip and installer say of the library: its Debian copyright file.
+    mkdir -p "$prefix/licences"
+    cp "$source/debian/copyright" "$prefix/licences/$name"
     echo "$source"
 }
 

@@ -17,7 +17,9 @@ import xml.etree.ElementTree as ET
 from PIL import Image
 from Xlib import X, display, error, protocol
 
-TITLE = "The Grindle"
+# The window's title and the settings file's name: the product's, from the build's identity.env
+# (scripts/test-formats.sh exports it).
+TITLE = os.environ["GRINDLE_PRODUCT_NAME"]
 # A saved state with every knob away from its default; the second start must keep these.
 MOVED = {"pregain": 6.0, "postgain": -3.5, "drywet": 80.0, "pbypass": 0.0,
          "p0": 0.83, "p1": 0.27, "p2": 0.64}

@@ -18,7 +18,11 @@ TEST(MachineIdentifier, StableHashThatNamesNothing)
     revealing.add(juce::File("/etc/machine-id").loadFileAsString().trim());
 #endif
     for (const auto& text : revealing)
+    {
         // Shorter texts could turn up in any hash by chance.
         if (text.length() >= 6)
+        {
             EXPECT_FALSE(id.containsIgnoreCase(text)) << text;
+        }
+    }
 }

@@ -5,6 +5,8 @@ swings around the 4.5 V bias. One unit of digital audio is one volt, at the
 input (source voltage) and at the output (top of the Level pot).
 """
 
+# The rate the networks are trained and run at. The plug-in's core is built with this line's
+# number too (source/engine/core/CMakeLists.txt reads it): keep it one plain line.
 SAMPLE_RATE = 44100
 BIAS = 4.5
 DRIVE_POT = 500e3

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "rate/FractionalResampler.h"
+#include "rate/ModelRate.h"
 #include "rate/SampleRing.h"
 #include "rate/SincResampler.h"
 
@@ -25,7 +26,7 @@ struct RateConversion
 class ChannelResampler
 {
 public:
-    static constexpr double modelRate = 44100.0;
+    static constexpr double modelRate = grindle::modelRate;
     // Samples of silence ahead of the input: the history the first linear interpolations read.
     static constexpr int primingSamples = 2;
 
