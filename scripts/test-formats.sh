@@ -281,7 +281,7 @@ user_install() {
     HOME="$user" scripts/install-for-user.sh "$build" || return 1
     installed_for "$user" || return 1
     echo "report: installed into the user's home; lv2ls finds the LV2 in ~/.lv2"
-    HOME="$user" scripts/uninstall-for-user.sh || return 1
+    HOME="$user" scripts/uninstall-for-user.sh "$build" || return 1
     local left
     left="$(find "$user" ! -type d)"
     [ -z "$left" ] || { echo "left behind: $left"; return 1; }
