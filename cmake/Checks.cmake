@@ -59,5 +59,30 @@ function(grindle_check name)
     endif()
 endfunction()
 
+# grindle_gtest_checks(<GoogleTest program> LABELS <label> [PROPERTIES <test property> <value>...])
+# One check per test case of the program, named <name>/<suite>.<case> for grindle_<name>_tests,
+# found when CTest starts (so a cross build runs nothing while it builds); otherwise as
+# grindle_check without NEEDS. One label, and properties of one value each: the discovery loses
+# the semicolons of a list.
+include(GoogleTest)
+function(grindle_gtest_checks program)
+    cmake_parse_arguments(PARSE_ARGV 1 check "" "LABELS" "PROPERTIES")
+    if(NOT DEFINED check_LABELS OR DEFINED check_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "grindle_gtest_checks(${program}): needs LABELS")
+    endif()
+    if(NOT check_LABELS IN_LIST GRINDLE_CHECK_LABELS)
+        message(FATAL_ERROR
+            "grindle_gtest_checks(${program}): no label ${check_LABELS} (${GRINDLE_CHECK_LABELS})")
+    endif()
+    set(locks "")
+    if(check_LABELS STREQUAL "editor")
+        set(locks RESOURCE_LOCK display)
+    endif()
+    string(REGEX REPLACE "^grindle_(.*)_tests$" "\\1" name "${program}")
+    gtest_discover_tests(${program} TEST_PREFIX "${name}/" DISCOVERY_MODE PRE_TEST
+        PROPERTIES LABELS ${check_LABELS} SKIP_RETURN_CODE 77 FIXTURES_REQUIRED machine
+                   ${locks} ${check_PROPERTIES})
+endfunction()
+
 set(GRINDLE_PYTHON "/usr/bin/python3" CACHE FILEPATH
     "Python with numpy, scipy, soundfile and torch")

@@ -37,7 +37,6 @@ FlexyParameter::FlexyParameter(const juce::String& parameterID, const juce::Stri
     };
     valueFromStringFunction = [](const juce::String& text) { return text.getFloatValue(); };
     displayName = parameterName;
-    automatable = true;
 }
 
 float FlexyParameter::getValue() const

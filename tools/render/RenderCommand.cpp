@@ -3,6 +3,7 @@
 #include "HostedParameter.h"
 #include "PluginLoader.h"
 #include "PluginState.h"
+#include "ProductIdentity.h"
 #include "RenderThrough.h"
 #include "processor/StateFormat.h"
 
@@ -20,7 +21,7 @@ juce::File defaultPlugin()
 {
     return juce::File::getSpecialLocation(juce::File::currentExecutableFile)
         .getSiblingFile("VST3")
-        .getChildFile("The Grindle.vst3");
+        .getChildFile(juce::String(ProductIdentity::name) + ".vst3");
 }
 
 bool sameFile(const juce::File& a, const juce::File& b)

@@ -19,9 +19,12 @@ namespace grindle
 namespace
 {
 
+// A missing file fails the test that needs it, saying which: the blobs and the references are
+// the training code's (tools/model), the chain's bits this test's own (see below).
 std::vector<char> readFile(const char* path)
 {
     std::ifstream in(path, std::ios::binary);
+    EXPECT_TRUE(in.is_open()) << "cannot read " << path;
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
