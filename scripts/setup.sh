@@ -18,7 +18,7 @@ build=(
     libjack-jackd2-dev
 )
 test=(
-    libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
+    libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy
     # editor tests and screenshots
     xvfb xauth imagemagick
     # LV2 hosts and readers (lilv's tools, serd's Turtle reader, LV2's core vocabulary, a headless
