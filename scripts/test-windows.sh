@@ -20,7 +20,10 @@ skip() {
 }
 [ -f "$windows/identity.env" ] || skip
 linux_artefacts="$linux/$(. "$linux/identity.env" && echo "$GRINDLE_ARTEFACTS")"
+# The build's names, exported for the Python checks too.
+set -a
 . "$windows/identity.env"
+set +a
 bundle_name="$GRINDLE_PRODUCT_NAME.vst3"
 module="$windows/$bundle_name/Contents/x86_64-win/$bundle_name"
 render_exe="$windows/$GRINDLE_ARTEFACTS/grindle-render.exe"
