@@ -1,7 +1,6 @@
 #include "TheGrindleAudioProcessor.h"
 
 #include "FlexyParameter.h"
-#include "HostValueAnnouncement.h"
 #include "ParameterLayout.h"
 #include "StandaloneGuitarProcessor.h"
 #include "StateBlockCheck.h"
@@ -73,8 +72,6 @@ void TheGrindleAudioProcessor::prepareToPlay(double sampleRate, int maximumExpec
                     static_cast<juce::uint32>(std::max(1, getTotalNumInputChannels()))});
     hostBypass.prepare(latency, grindle::BypassCrossfade::fadeLengthFor(sampleRate));
     startAtCurrentValues();
-    // The LV2 client prepares a new instance once, right after making it.
-    announceValuesToLv2Host(*this);
 }
 
 void TheGrindleAudioProcessor::startAtCurrentValues()
@@ -87,7 +84,7 @@ void TheGrindleAudioProcessor::startAtCurrentValues()
     dryWet.setWetMixProportion(dryWetParam->value.load() * 0.01f);
     dryWet.reset();
     hostBypass.reset();
-    // Hosts may set parameters after preparing and before the first block (the LV2 client
+    // Hosts may set parameters after preparing and before the first block (the LV2 plug-in
     // prepares at instantiation): that block starts again at the values it finds.
     startPending = true;
 }
@@ -208,7 +205,6 @@ void TheGrindleAudioProcessor::setStateInformation(const void* data, int sizeInB
     keepParametersMissingFrom(tree);
     parameters.replaceState(tree);
     setOversampledDrive(xml->getIntAttribute(StateFormat::oversamplingAttribute, 0) == 1);
-    announceValuesToLv2Host(*this);
 }
 
 void TheGrindleAudioProcessor::setOversampledDrive(bool on)
