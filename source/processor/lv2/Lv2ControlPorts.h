@@ -22,8 +22,8 @@ public:
     // Audio thread: no allocation, no lock.
     void readFromHost();
 
-    // After a restored state: the host's values of the next block are taken as seen, not applied,
-    // so that a session saved before the parameters were ports keeps what its state held.
+    // After a state saved before the parameters were ports: the host's values of the next block
+    // are taken as seen, not applied, so that the parameters keep what the state held.
     void keepParameterValues() { keepPending.store(true); }
 
     // Off the audio thread, before the state is saved: tells the parameters' listeners (the state

@@ -25,9 +25,11 @@ Lv2Plugin::Lv2Plugin(double sampleRate, int maximumBlockLength, const LV2_URID_M
 {
     if (map != nullptr)
     {
-        const auto key = std::string(ProductIdentity::lv2Uri) + Lv2Uris::stateSuffix;
-        stateKey = map->map(map->handle, key.c_str());
+        const std::string uri = ProductIdentity::lv2Uri;
+        stateKey = map->map(map->handle, (uri + Lv2Uris::stateSuffix).c_str());
+        portValuesKey = map->map(map->handle, (uri + Lv2Uris::portValuesSuffix).c_str());
         stringType = map->map(map->handle, LV2_ATOM__String);
+        boolType = map->map(map->handle, LV2_ATOM__Bool);
     }
     const int blockLength = maximumBlockLength > 0 ? maximumBlockLength : fallbackBlockLength;
     audioProcessor->enableAllBuses();
@@ -107,8 +109,13 @@ LV2_State_Status Lv2Plugin::save(LV2_State_Store_Function store, LV2_State_Handl
     audioProcessor->getStateInformation(block);
     // As JUCE's client stored it, so that every release reads every other's sessions.
     const auto text = block.toBase64Encoding();
+    const auto flags = LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE;
+    const std::int32_t yes = 1;
+    if (const auto status = store(handle, portValuesKey, &yes, sizeof yes, boolType, flags);
+        status != LV2_STATE_SUCCESS)
+        return status;
     return store(handle, stateKey, text.toRawUTF8(), text.getNumBytesAsUTF8() + 1, stringType,
-                 LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE);
+                 flags);
 }
 
 LV2_State_Status Lv2Plugin::restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle)
@@ -126,6 +133,10 @@ LV2_State_Status Lv2Plugin::restore(LV2_State_Retrieve_Function retrieve, LV2_St
     if (!block.fromBase64Encoding(juce::String::fromUTF8(data, static_cast<int>(strnlen(data, size)))))
         return LV2_STATE_ERR_UNKNOWN;
     audioProcessor->setStateInformation(block.getData(), static_cast<int>(block.getSize()));
-    controls.keepParameterValues();
+    // Sessions saved before the parameters were ports hold their values in the block only: the
+    // host's ports then hold defaults, which must not undo it. Later ones have the host's port
+    // values as well, which the host may have moved after the block was written.
+    if (retrieve(handle, portValuesKey, &size, &type, &flags) == nullptr)
+        controls.keepParameterValues();
     return LV2_STATE_SUCCESS;
 }

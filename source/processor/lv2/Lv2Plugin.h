@@ -43,5 +43,7 @@ private:
     float* latency = nullptr;
     juce::MidiBuffer noMidi;
     LV2_URID stateKey = 0;
+    LV2_URID portValuesKey = 0;
     LV2_URID stringType = 0;
+    LV2_URID boolType = 0;
 };

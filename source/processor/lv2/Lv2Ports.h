@@ -46,5 +46,8 @@ namespace Lv2Uris
 {
 // The state block's key, as JUCE's LV2 client named it: sessions saved by earlier releases hold it.
 inline constexpr const char* stateSuffix = ":StateString";
+// Beside the block in a state saved since the parameters are ports: the host's port values saved
+// with it hold the same values, and a port the host restores is taken as the host's word.
+inline constexpr const char* portValuesSuffix = ":PortValues";
 inline constexpr const char* uiSuffix = ":UI";
 } // namespace Lv2Uris

@@ -17,6 +17,7 @@ const char* prefixes = "@prefix doap:  <http://usefulinc.com/ns/doap#> .\n"
                        "@prefix foaf:  <http://xmlns.com/foaf/0.1/> .\n"
                        "@prefix lv2:   <http://lv2plug.in/ns/lv2core#> .\n"
                        "@prefix opts:  <http://lv2plug.in/ns/ext/options#> .\n"
+                       "@prefix pg:    <http://lv2plug.in/ns/ext/port-groups#> .\n"
                        "@prefix pprop: <http://lv2plug.in/ns/ext/port-props#> .\n"
                        "@prefix rdf:   <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
                        "@prefix rdfs:  <http://www.w3.org/2000/01/rdf-schema#> .\n"
@@ -79,6 +80,22 @@ std::string parameterPort(std::uint32_t index, const ParameterSpec& spec)
     return port;
 }
 
+// The stereo pairs, which tell hosts that the two inputs and the two outputs are one bus each.
+std::string groupOf(bool input)
+{
+    return "<" + pluginUri + (input ? ":input_group_1>" : ":output_group_1>");
+}
+
+std::string groups()
+{
+    std::string text;
+    for (const bool input : {true, false})
+        text += groupOf(input) + "\n\ta " + (input ? "pg:InputGroup" : "pg:OutputGroup") +
+                " , pg:StereoGroup ;\n\tlv2:symbol \"" + (input ? "input" : "output") +
+                "_group_1\" ;\n\tlv2:name \"" + (input ? "Input" : "Output") + "\" .\n\n";
+    return text;
+}
+
 std::string ports()
 {
     std::string text;
@@ -88,7 +105,8 @@ std::string ports()
         add(std::string("\t\ta ") + (audio.input ? "lv2:InputPort" : "lv2:OutputPort") +
             " , lv2:AudioPort ;\n\t\tlv2:index " + std::to_string(audio.index) +
             " ;\n\t\tlv2:symbol \"" + audio.symbol + "\" ;\n\t\tlv2:name \"" + audio.name +
-            "\" ;\n");
+            "\" ;\n\t\tpg:group " + groupOf(audio.input) + " ;\n\t\tlv2:designation " +
+            (audio.index % 2 == 0 ? "pg:left" : "pg:right") + " ;\n");
     for (std::uint32_t i = 0; i < Lv2Ports::parameterCount; ++i)
         add(parameterPort(Lv2Ports::firstParameter + i, parameterTable[i]));
     add("\t\ta lv2:InputPort , lv2:ControlPort ;\n\t\tlv2:index " +
@@ -128,8 +146,9 @@ std::string manifest(const std::string& binary)
 
 std::string plugin()
 {
-    return std::string(prefixes) + "<" + pluginUri + ">\n" +
-           "\ta lv2:Plugin , lv2:DistortionPlugin , doap:Project ;\n" + "\tdoap:name \"" +
+    return std::string(prefixes) + groups() + "<" + pluginUri + ">\n" +
+           "\ta lv2:Plugin , lv2:DistortionPlugin , doap:Project ;\n" +
+           "\tpg:mainInput " + groupOf(true) + " ;\n\tpg:mainOutput " + groupOf(false) + " ;\n" + "\tdoap:name \"" +
            ProductIdentity::name + "\" ;\n" + versionNumbers() +
            "\tdoap:maintainer [\n\t\ta foaf:Person ;\n\t\tfoaf:name \"" + ProductIdentity::company +
            "\" ;\n\t\tfoaf:homepage <" + ProductIdentity::website + "> ;\n\t\tfoaf:mbox <mailto:" +
