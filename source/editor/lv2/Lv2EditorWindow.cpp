@@ -50,7 +50,7 @@ void Lv2EditorWindow::portEvent(std::uint32_t port, std::uint32_t size, std::uin
     auto& parameter = parameterAt(processor, index);
     // The plug-in takes the same value from the port with its next block; setting it here too
     // moves the knob now, whether or not audio runs.
-    if (!std::isnan(value) && value != parameter.value.load())
+    if (!std::isnan(value) && !juce::approximatelyEqual(value, parameter.value.load()))
         parameter.setValueNotifyingHost(parameter.range.convertTo0to1(value));
 }
 
@@ -60,8 +60,9 @@ void Lv2EditorWindow::idle()
     {
         if (!moved[index].exchange(false))
             continue;
+        // The host's own value, snapped to the parameter's steps, is no news to the host.
         const float value = parameterAt(processor, index).value.load();
-        if (value == hostValues[index])
+        if (juce::approximatelyEqual(value, hostValues[index]))
             continue;
         hostValues[index] = value;
         write(controller, Lv2Ports::firstParameter + index, sizeof(float), 0, &value);
