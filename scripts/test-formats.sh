@@ -117,6 +117,12 @@ jalv_console() {
         "$build/parameters.json"
 }
 
+# The editor in jalv.gtk3, following the host's value of a knob.
+lv2_editor_in_jalv() {
+    LV2_PATH="$lv2_dir" xvfb-run -a -s "-screen 0 800x600x24" /usr/bin/python3 \
+        tests/formats/lv2_editor_check.py "$uri" "$build/lv2-editor.png"
+}
+
 # LV2's own validator over the bundle's Turtle, against the vocabularies Debian installs.
 lv2_validates() {
     # sord_validate splits its arguments at spaces: the files under a folder without any.
