@@ -122,7 +122,8 @@ TEST(Lv2EditorWindow, ARestoredStateReachesTheHost)
     OpenWindow open;
     TheGrindleAudioProcessor other;
     parameter(other, "p2").setValueNotifyingHost(0.25f);
-    parameter(other, "postgain").setValueNotifyingHost(parameter(other, "postgain").convertTo0to1(-3.0f));
+    parameter(other, "postgain")
+        .setValueNotifyingHost(parameter(other, "postgain").convertTo0to1(-3.0f));
     juce::MemoryBlock state;
     other.getStateInformation(state);
     open.processor.setStateInformation(state.getData(), static_cast<int>(state.getSize()));

@@ -101,7 +101,8 @@ struct Host
     // The parameter values the saved block holds.
     std::map<std::string, float> savedValues()
     {
-        const auto& text = saved.at(urid(std::string(ProductIdentity::lv2Uri) + ":StateString")).first;
+        const auto& text =
+            saved.at(urid(std::string(ProductIdentity::lv2Uri) + ":StateString")).first;
         juce::MemoryBlock block;
         EXPECT_TRUE(block.fromBase64Encoding(juce::String(text.c_str())));
         const auto xml = juce::AudioProcessor::getXmlFromBinary(block.getData(),
@@ -134,10 +135,9 @@ std::vector<float> guitar(std::size_t length, float phase)
     return samples;
 }
 
-const std::map<std::string, float> moved = {{"pregain", 4.5f}, {"postgain", -2.25f},
-                                            {"drywet", 85.0f}, {"pbypass", 0.0f},
-                                            {"p0", 0.8f},      {"p1", 0.3f},
-                                            {"p2", 0.7f}};
+const std::map<std::string, float> moved = {
+    {"pregain", 4.5f}, {"postgain", -2.25f}, {"drywet", 85.0f}, {"pbypass", 0.0f},
+    {"p0", 0.8f},      {"p1", 0.3f},         {"p2", 0.7f}};
 } // namespace
 
 // Hosts without a bounded block length send blocks of any size, longer than they announced too:
@@ -243,10 +243,9 @@ TEST(Lv2Plugin, AStateSavedBeforeThePortsExistedKeepsItsValues)
     ASSERT_EQ(host.plugin->restore(Host::retrieve, &host), LV2_STATE_SUCCESS);
     host.runSilence(64);
     host.runSilence(64);
-    const std::map<std::string, float> legacy = {{"pregain", 4.5f}, {"postgain", -2.25f},
-                                                 {"drywet", 85.0f}, {"pbypass", 1.0f},
-                                                 {"p0", 0.3f},      {"p1", 0.7f},
-                                                 {"p2", 0.6f}};
+    const std::map<std::string, float> legacy = {
+        {"pregain", 4.5f}, {"postgain", -2.25f}, {"drywet", 85.0f}, {"pbypass", 1.0f},
+        {"p0", 0.3f},      {"p1", 0.7f},         {"p2", 0.6f}};
     for (const auto& [id, value] : legacy)
         EXPECT_FLOAT_EQ(host.held(id.c_str()), value) << id;
 

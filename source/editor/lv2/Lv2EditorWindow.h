@@ -21,7 +21,8 @@ class Lv2EditorWindow : public juce::Component,
 {
 public:
     Lv2EditorWindow(TheGrindleAudioProcessor& processor, LV2UI_Write_Function write,
-                    LV2UI_Controller controller, void* parentWindow, const LV2UI_Resize* hostResize);
+                    LV2UI_Controller controller, void* parentWindow,
+                    const LV2UI_Resize* hostResize);
     ~Lv2EditorWindow() override;
 
     // A control port's value from the host.

@@ -1,34 +1,26 @@
 // The LV2 plug-in's descriptor: what hosts find in the library by lv2_descriptor.
 
+#include "Lv2Features.h"
 #include "Lv2Instance.h"
 
+#include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
+#include <lv2/urid/urid.h>
 
 #include <ProductIdentity.h>
-
-#include <lv2/atom/atom.h>
-#include <lv2/urid/urid.h>
 
 #include <algorithm>
 #include <cstring>
 
 namespace
 {
-const void* featureData(const LV2_Feature* const* features, const char* uri)
-{
-    for (auto* const* feature = features; feature != nullptr && *feature != nullptr; ++feature)
-        if (std::strcmp((*feature)->URI, uri) == 0)
-            return (*feature)->data;
-    return nullptr;
-}
-
 // The longest block the host announces, or 0 when it names none.
 int maximumBlockLength(const LV2_Feature* const* features, const LV2_URID_Map* map)
 {
     const auto* options =
-        static_cast<const LV2_Options_Option*>(featureData(features, LV2_OPTIONS__options));
+        static_cast<const LV2_Options_Option*>(lv2FeatureData(features, LV2_OPTIONS__options));
     if (options == nullptr || map == nullptr)
         return 0;
     const LV2_URID intType = map->map(map->handle, LV2_ATOM__Int);
@@ -51,7 +43,7 @@ Lv2Plugin& pluginOf(LV2_Handle handle)
 LV2_Handle instantiate(const LV2_Descriptor*, double sampleRate, const char*,
                        const LV2_Feature* const* features)
 {
-    const auto* map = static_cast<const LV2_URID_Map*>(featureData(features, LV2_URID__map));
+    const auto* map = static_cast<const LV2_URID_Map*>(lv2FeatureData(features, LV2_URID__map));
     return new Lv2Instance(sampleRate, maximumBlockLength(features, map), map);
 }
 

@@ -14,9 +14,11 @@ namespace
 {
 std::unique_ptr<TheGrindleAudioProcessor> newProcessor()
 {
-    // The processor learns from this which format it runs in.
-    juce::PluginHostType::jucePlugInClientCurrentWrapperType = juce::AudioProcessor::wrapperType_LV2;
-    return std::make_unique<TheGrindleAudioProcessor>();
+    // The processor learns from this which format it runs in, as from JUCE's own clients.
+    juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_LV2);
+    auto processor = std::make_unique<TheGrindleAudioProcessor>();
+    juce::AudioProcessor::setTypeOfNextNewPlugin(juce::AudioProcessor::wrapperType_Undefined);
+    return processor;
 }
 } // namespace
 
@@ -130,7 +132,8 @@ LV2_State_Status Lv2Plugin::restore(LV2_State_Retrieve_Function retrieve, LV2_St
     if (type != stringType)
         return LV2_STATE_ERR_BAD_TYPE;
     juce::MemoryBlock block;
-    if (!block.fromBase64Encoding(juce::String::fromUTF8(data, static_cast<int>(strnlen(data, size)))))
+    if (!block.fromBase64Encoding(
+            juce::String::fromUTF8(data, static_cast<int>(strnlen(data, size)))))
         return LV2_STATE_ERR_UNKNOWN;
     audioProcessor->setStateInformation(block.getData(), static_cast<int>(block.getSize()));
     // Sessions saved before the parameters were ports hold their values in the block only: the

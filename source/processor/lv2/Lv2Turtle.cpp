@@ -147,12 +147,12 @@ std::string manifest(const std::string& binary)
 std::string plugin()
 {
     return std::string(prefixes) + groups() + "<" + pluginUri + ">\n" +
-           "\ta lv2:Plugin , lv2:DistortionPlugin , doap:Project ;\n" +
-           "\tpg:mainInput " + groupOf(true) + " ;\n\tpg:mainOutput " + groupOf(false) + " ;\n" + "\tdoap:name \"" +
+           "\ta lv2:Plugin , lv2:DistortionPlugin , doap:Project ;\n" + "\tpg:mainInput " +
+           groupOf(true) + " ;\n\tpg:mainOutput " + groupOf(false) + " ;\n" + "\tdoap:name \"" +
            ProductIdentity::name + "\" ;\n" + versionNumbers() +
            "\tdoap:maintainer [\n\t\ta foaf:Person ;\n\t\tfoaf:name \"" + ProductIdentity::company +
-           "\" ;\n\t\tfoaf:homepage <" + ProductIdentity::website + "> ;\n\t\tfoaf:mbox <mailto:" +
-           ProductIdentity::email + "> ;\n\t] ;\n" +
+           "\" ;\n\t\tfoaf:homepage <" + ProductIdentity::website +
+           "> ;\n\t\tfoaf:mbox <mailto:" + ProductIdentity::email + "> ;\n\t] ;\n" +
            "\tlv2:optionalFeature lv2:hardRTCapable , urid:map , opts:options ;\n" +
            "\tlv2:extensionData state:interface ;\n" + "\tui:ui <" + uiUri + "> ;\n" + ports();
 }
