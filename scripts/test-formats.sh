@@ -114,7 +114,7 @@ lv2_hosts_read_parameters() {
 # Console jalv on a JACK server of its own, driven by the controls' symbols.
 jalv_console() {
     LV2_PATH="$lv2_dir" /usr/bin/python3 tests/formats/jalv_console_check.py "$uri" \
-        "$build/parameters.json"
+        "$build/parameters.json" tests/data/lv2/legacy-session/plugins/189/state1
 }
 
 # The editor in jalv.gtk3, following the host's value of a knob.

@@ -5,8 +5,12 @@ symbols as a user types them: a sine into both inputs, the left output recorded.
      output is that of Level 0.25;
   2. `set p2 1`: `controls` reads 1, and the output rises by the factor of four that Level is;
   3. `set pbypass 1`: the footswitch off, the output is the input, delayed by the latency that
-     jalv reports to JACK for the plug-in's outputs.
-Usage: jalv_console_check.py PLUGIN_URI PARAMETERS_JSON (with LV2_PATH holding only the bundle)
+     jalv reports to JACK for the plug-in's outputs;
+  4. jalv -l with the state saved by the LV2 that JUCE's client built (no port values in it): the
+     plug-in holds the state's values, footswitch off, gains and mix as saved, so the output is
+     the clean input at the level those give.
+Usage: jalv_console_check.py PLUGIN_URI PARAMETERS_JSON LEGACY_STATE_FOLDER
+       (with LV2_PATH holding only the bundle)
 """
 import os
 import re
@@ -18,10 +22,15 @@ import time
 import numpy as np
 
 from lv2_parameters import parameter_table
-from standalone_jack_check import (PERIOD, REGISTRY, RATE, Recorder, best_lag, dbfs, remove_leftovers,
-                                   start_server)
+from standalone_jack_check import (PERIOD, REGISTRY, RATE, Recorder, best_lag, dbfs,
+                                   harmonic_share, remove_leftovers, sine, start_server)
 
 CLIENT = "grindle-jalv"
+# What the legacy state holds (tests/data/lv2/README.md) and the gain of the input they give: the
+# pedal out, both gains, and the dry/wet mixer's linear blend.
+LEGACY = {"pregain": 4.5, "postgain": -2.25, "drywet": 85.0, "pbypass": 1.0}
+LEGACY_GAIN = (LEGACY["drywet"] / 100 * 10 ** ((LEGACY["pregain"] + LEGACY["postgain"]) / 20)
+               + 1 - LEGACY["drywet"] / 100)
 CONTROL = re.compile(r"^(?:> )*(\w+) = (-?[0-9.]+)$", re.MULTILINE)
 
 
@@ -71,8 +80,22 @@ def reported_latency(env):
     return int(found.group(1))
 
 
+def connected(jalv, client, recorder):
+    """jalv once its ports are there, the sine in both inputs, both outputs recorded."""
+    deadline = time.monotonic() + 30
+    while not any(p.shortname == "audio_out_1" for p in client.get_ports(CLIENT + ":")):
+        assert time.monotonic() < deadline and jalv.process.poll() is None, "jalv did not come up"
+        time.sleep(0.2)
+    ports = {p.shortname: p for p in client.get_ports(CLIENT + ":")}
+    client.connect(recorder.source, ports["audio_in_1"])
+    client.connect(recorder.source, ports["audio_in_2"])
+    client.connect(ports["audio_out_1"], recorder.left)
+    client.connect(ports["audio_out_2"], recorder.right)
+    return jalv
+
+
 def main():
-    uri, table = sys.argv[1], parameter_table(sys.argv[2])
+    uri, table, legacy_state = sys.argv[1], parameter_table(sys.argv[2]), sys.argv[3]
     defaults = {key: default for key, *_, default in table}
     with tempfile.TemporaryFile() as jack_log:
         server_name = f"grindle-check-{os.getpid()}"
@@ -84,17 +107,7 @@ def main():
         try:
             recorder = Recorder(client)
             client.activate()
-            jalv = Jalv(uri, env, "-c", "p2=0.25", "-c", "p0=0.8")
-            deadline = time.monotonic() + 30
-            while not any(p.shortname == "audio_out_1" for p in client.get_ports(CLIENT + ":")):
-                assert time.monotonic() < deadline and jalv.process.poll() is None, \
-                    "jalv did not come up"
-                time.sleep(0.2)
-            ports = {p.shortname: p for p in client.get_ports(CLIENT + ":")}
-            client.connect(recorder.source, ports["audio_in_1"])
-            client.connect(recorder.source, ports["audio_in_2"])
-            client.connect(ports["audio_out_1"], recorder.left)
-            client.connect(ports["audio_out_2"], recorder.right)
+            jalv = connected(Jalv(uri, env, "-c", "p2=0.25", "-c", "p0=0.8"), client, recorder)
 
             started = jalv.controls()
             quiet = recorder.record()[0][0]
@@ -106,6 +119,9 @@ def main():
             time.sleep(0.5)
             bypassed, bypassed_start = recorder.record()
             latency = reported_latency(env)
+            jalv.close()
+            jalv = connected(Jalv(uri, env, "-l", legacy_state), client, recorder)
+            legacy = recorder.record()[0][0]
             client.deactivate()
             client.close()
         finally:
@@ -133,6 +149,17 @@ def main():
         f"the input comes out {lag} samples late, one period is {PERIOD}, jalv reports {latency}")
     print(f"report: set pbypass 1: the input itself, {lag} samples late: one JACK period and the "
           f"{latency} samples of latency that the plug-in reports at {RATE} Hz")
+
+    played = dbfs(sine(0, RATE))
+    gain = dbfs(legacy) - played
+    share = harmonic_share(legacy)
+    assert share < 1e-6 and abs(gain - 20 * np.log10(LEGACY_GAIN)) < 0.05, (
+        f"jalv -l with the old state: {gain:+.2f} dB, {share:.2g} of the power in harmonics; "
+        f"the state's values give {20 * np.log10(LEGACY_GAIN):+.2f} dB and none")
+    print(f"report: jalv -l with the state saved by the LV2 of JUCE's client: the clean input at "
+          f"{gain:+.2f} dB ({share:.1g} in harmonics), as the state's values give "
+          f"({20 * np.log10(LEGACY_GAIN):+.2f} dB); jalv's controls show the defaults, having no "
+          "port values from that state")
 
 
 if __name__ == "__main__":
