@@ -1,5 +1,6 @@
 #include "TheGrindleAudioProcessor.h"
 
+#include "EditorSize.h"
 #include "FlexyParameter.h"
 #include "HostValueAnnouncement.h"
 #include "ParameterLayout.h"
@@ -192,6 +193,9 @@ void TheGrindleAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
     xml->setAttribute(StateFormat::versionAttribute, StateFormat::pluginVersion);
     if (oversampledDrive.load())
         xml->setAttribute(StateFormat::oversamplingAttribute, 1);
+    if (editorSize.load() != EditorSize::design)
+        xml->createNewChildElement(StateFormat::editorElement)
+            ->setAttribute(StateFormat::editorSizeAttribute, (double)editorSize.load());
     copyXmlToBinary(*xml, destData);
 }
 
@@ -205,6 +209,12 @@ void TheGrindleAudioProcessor::setStateInformation(const void* data, int sizeInB
 
     auto tree = juce::ValueTree::fromXml(*xml);
     tree.removeProperty(StateFormat::oversamplingAttribute, nullptr);
+    const auto* editorSettings = xml->getChildByName(StateFormat::editorElement);
+    setEditorSize(editorSettings == nullptr
+                      ? EditorSize::design
+                      : (float)editorSettings->getDoubleAttribute(StateFormat::editorSizeAttribute,
+                                                                  EditorSize::design));
+    tree.removeChild(tree.getChildWithName(StateFormat::editorElement), nullptr);
     keepParametersMissingFrom(tree);
     parameters.replaceState(tree);
     setOversampledDrive(xml->getIntAttribute(StateFormat::oversamplingAttribute, 0) == 1);
@@ -219,6 +229,11 @@ void TheGrindleAudioProcessor::setOversampledDrive(bool on)
     suspendProcessing(true);
     prepareToPlay(preparedRate, maximumPieceSize);
     suspendProcessing(false);
+}
+
+void TheGrindleAudioProcessor::setEditorSize(float percent)
+{
+    editorSize.store(EditorSize::clamped(percent));
 }
 
 void TheGrindleAudioProcessor::keepParametersMissingFrom(juce::ValueTree& tree)
