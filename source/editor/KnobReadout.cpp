@@ -40,7 +40,7 @@ void KnobReadout::followKnobsIn(juce::Component& root)
 juce::Font KnobReadout::font() const
 {
     auto copy = getBoldFont();
-    copy.setHeight(4.0f * scale);
+    copy.setHeight(3.5f * scale);
     return copy;
 }
 
@@ -77,7 +77,7 @@ juce::Rectangle<int> KnobReadout::areaFor(juce::Slider& shown, const juce::Compo
                    textFont.getStringWidthFloat(shown.getTextFromValue(shown.getMaximum())),
                    textFont.getStringWidthFloat(shownText));
     const auto height = DesignUnits::toPixels(6.0f, scale);
-    auto width = (int)std::ceil(widest) + DesignUnits::toPixels(2.5f, scale);
+    auto width = (int)std::ceil(widest) + DesignUnits::toPixels(3.5f, scale);
 
     juce::Rectangle<int> area;
     if (const auto place = places.find(shown.getComponentID()); place != places.end())

@@ -18,7 +18,7 @@ using Justification = juce::Justification;
 // sit just under the bar between the pedal's printed labels; Tone's takes the place of "TONE".
 const std::pair<const char*, KnobReadout::Place> readoutPlaces[] = {
     {"pregain", {54.8f, 11.5f, Justification::horizontallyCentred}},
-    {"postgain", {77.5f, 11.5f, Justification::left}},
+    {"postgain", {78.0f, 11.5f, Justification::left}},
     {"drywet", {110.0f, 11.5f, Justification::right}},
     {"p1", {54.5f, 49.5f, Justification::horizontallyCentred, 12.0f}},
 };
