@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Runs the standalone program under the X server in $DISPLAY as a user would: it must start
 without an audio device, show the pedal, quit when its window is closed, save its settings and
-bring the knob settings back at the next start.
+bring the knob settings and the editor's size back at the next start.
 
 Usage: standalone_check.py PROGRAM SCREENSHOT.png
 """
@@ -47,10 +47,12 @@ def state_values(block):
     return {p.get("id"): float(p.get("value")) for p in root.iter("PARAM")}
 
 
-def state_block(values):
+def state_block(values, editor_size=None):
     root = ET.Element("TheGrindleVelmora", plugin_version="1")
     for key, value in values.items():
         ET.SubElement(root, "PARAM", id=key, value=repr(value))
+    if editor_size is not None:
+        ET.SubElement(root, "EDITOR", size=repr(editor_size))
     text = b'<?xml version="1.0" encoding="UTF-8"?> ' + ET.tostring(root)
     return struct.pack("<4sI", b"VC2!", len(text)) + text + b"\0"
 
@@ -119,13 +121,17 @@ def with_window(command, env, while_shown):
     return result
 
 
-def run_once(command, env, shot=None):
-    """Starts the program, waits for its window, closes it; returns how long the window took."""
+def run_once(command, env, shot=None, editor_width=330):
+    """Starts the program, waits for its window, closes it; returns how long the window took.
+    The window must hold the editor at the width given, and little more."""
     started = time.monotonic()
 
     def look(x, window):
         shown = time.monotonic() - started
         time.sleep(2)  # let it paint
+        width = window.get_geometry().width
+        assert editor_width <= width <= editor_width + 16, (
+            f"the window is {width} pixels wide, for an editor {editor_width} wide")
         if shot:
             picture = screenshot(window, shot)
             colours = picture.resize((32, 32)).getcolors(1024)
@@ -151,15 +157,15 @@ def main():
         defaults = state_values(juce_base64_decode(first.get("val")))
         assert defaults["p0"] == 0.5 and defaults["drywet"] == 100.0, defaults
 
-        first.set("val", juce_base64_encode(state_block(MOVED)))
+        first.set("val", juce_base64_encode(state_block(MOVED, editor_size=110.0)))
         ET.ElementTree(saved).write(settings, encoding="UTF-8", xml_declaration=True)
-        run_once([program], env, shot)
+        run_once([program], env, shot, editor_width=363)
         again = ET.parse(settings).getroot().find("VALUE[@name='filterState']")
         kept = state_values(juce_base64_decode(again.get("val")))
         for key, value in MOVED.items():
             assert abs(kept[key] - value) < 1e-4, f"{key}: saved {value}, came back {kept[key]}"
     print(f"standalone: window shown {shown:.1f} s after start, closed cleanly, "
-          f"knob settings kept across starts")
+          f"knob settings and the editor's size kept across starts")
 
 
 if __name__ == "__main__":
