@@ -214,7 +214,10 @@ void TheGrindleAudioProcessor::setStateInformation(const void* data, int sizeInB
                       ? EditorSize::design
                       : (float)editorSettings->getDoubleAttribute(StateFormat::editorSizeAttribute,
                                                                   EditorSize::design));
-    tree.removeChild(tree.getChildWithName(StateFormat::editorElement), nullptr);
+    // Every copy goes, so that the one read is the one written back.
+    for (auto copy = tree.getChildWithName(StateFormat::editorElement); copy.isValid();
+         copy = tree.getChildWithName(StateFormat::editorElement))
+        tree.removeChild(copy, nullptr);
     keepParametersMissingFrom(tree);
     parameters.replaceState(tree);
     setOversampledDrive(xml->getIntAttribute(StateFormat::oversamplingAttribute, 0) == 1);

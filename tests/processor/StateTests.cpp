@@ -282,6 +282,7 @@ TEST_F(StateTests, EditorSizeTravelsBesideTheParameters)
         {"<EDITOR size=\"1e9\"/>", 250.0f},
         {"<EDITOR size=\"nan\"/>", 100.0f},
         {"<EDITOR size=\"big\"/>", 100.0f},
+        {"<EDITOR size=\"120\"/><EDITOR size=\"240\"/>", 120.0f}, // the first counts
     };
     for (const auto& c : cases)
     {
