@@ -1,5 +1,6 @@
 #include "TheGrindleAudioProcessor.h"
 
+#include "EditorSize.h"
 #include "FlexyParameter.h"
 #include "ParameterLayout.h"
 #include "StandaloneGuitarProcessor.h"
@@ -189,6 +190,9 @@ void TheGrindleAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
     xml->setAttribute(StateFormat::versionAttribute, StateFormat::pluginVersion);
     if (oversampledDrive.load())
         xml->setAttribute(StateFormat::oversamplingAttribute, 1);
+    if (editorSize.load() != EditorSize::design)
+        xml->createNewChildElement(StateFormat::editorElement)
+            ->setAttribute(StateFormat::editorSizeAttribute, (double)editorSize.load());
     copyXmlToBinary(*xml, destData);
 }
 
@@ -202,6 +206,15 @@ void TheGrindleAudioProcessor::setStateInformation(const void* data, int sizeInB
 
     auto tree = juce::ValueTree::fromXml(*xml);
     tree.removeProperty(StateFormat::oversamplingAttribute, nullptr);
+    const auto* editorSettings = xml->getChildByName(StateFormat::editorElement);
+    setEditorSize(editorSettings == nullptr
+                      ? EditorSize::design
+                      : (float)editorSettings->getDoubleAttribute(StateFormat::editorSizeAttribute,
+                                                                  EditorSize::design));
+    // Every copy goes, so that the one read is the one written back.
+    for (auto copy = tree.getChildWithName(StateFormat::editorElement); copy.isValid();
+         copy = tree.getChildWithName(StateFormat::editorElement))
+        tree.removeChild(copy, nullptr);
     keepParametersMissingFrom(tree);
     parameters.replaceState(tree);
     setOversampledDrive(xml->getIntAttribute(StateFormat::oversamplingAttribute, 0) == 1);
@@ -215,6 +228,11 @@ void TheGrindleAudioProcessor::setOversampledDrive(bool on)
     suspendProcessing(true);
     prepareToPlay(preparedRate, maximumPieceSize);
     suspendProcessing(false);
+}
+
+void TheGrindleAudioProcessor::setEditorSize(float percent)
+{
+    editorSize.store(EditorSize::clamped(percent));
 }
 
 void TheGrindleAudioProcessor::keepParametersMissingFrom(juce::ValueTree& tree)
