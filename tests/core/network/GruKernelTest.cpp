@@ -9,6 +9,7 @@
 #include <xmmintrin.h>
 #endif
 
+#include <bit>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -187,6 +188,66 @@ TEST(GruKernel, FusedChainEqualsTheScalarReference)
     for (auto level : test::supportedLevels())
         for (float scale : {0.05f, 0.4f, 2.0f, 40.0f})
             compareChainWithReference(level, scale, seed++);
+}
+
+// A tone-sized model whose hidden units, from a zero state, hold the activations of the audio
+// input x0 (with x1 = 9): unit 0 is 1 - logistic(x0), unit 1 is 1 - logistic(-x0), unit 2 is
+// tanh(x0) and unit 3 is tanh(logistic(x0)) through the reset gate. Other units stay zero.
+std::vector<float> activationProbeBlob()
+{
+    constexpr int H = 16;
+    std::vector<float> blob = test::zeroBlob<H>();
+    const auto inputWeight = [&](int gate, int unit, int column) -> float&
+    { return blob[static_cast<std::size_t>(2 * H * gate + 2 * unit + column)]; };
+    const auto bias = [&](int offset, int gate, int unit) -> float&
+    { return blob[static_cast<std::size_t>(offset + 3 * H * H + H * gate + unit)]; };
+    constexpr int reset = 0, update = 1, candidate = 2, inputBias = 6 * H, recurrentBias = 9 * H;
+    inputWeight(update, 0, 0) = 1.0f;
+    inputWeight(candidate, 0, 1) = 1.0f;
+    inputWeight(update, 1, 0) = -1.0f;
+    inputWeight(candidate, 1, 1) = 1.0f;
+    bias(inputBias, update, 2) = -100.0f;
+    inputWeight(candidate, 2, 0) = 1.0f;
+    inputWeight(reset, 3, 0) = 1.0f;
+    bias(inputBias, update, 3) = -100.0f;
+    bias(recurrentBias, candidate, 3) = 1.0f;
+    return blob;
+}
+
+// Every level's logistic and tanh against the reference's across the whole float range: every
+// 4096th bit pattern, so every exponent with 2048 mantissas, and the clamps' edges.
+TEST(GruKernel, ActivationsEqualTheReferenceOverEveryExponent)
+{
+    const auto blob = activationProbeBlob();
+    reference::ScalarGru<16> ref;
+    ref.load(blob);
+    std::vector<float> inputs = {88.37626f, 88.37627f, 88.3763f, 9.0f, 17.0f, 0.0f};
+    for (float edge : std::vector<float>(inputs))
+        inputs.push_back(-edge);
+    for (std::uint64_t bits = 0; bits < (std::uint64_t{1} << 32); bits += 4096)
+        inputs.push_back(std::bit_cast<float>(static_cast<std::uint32_t>(bits)));
+    for (auto level : test::supportedLevels())
+    {
+        SCOPED_TRACE(test::levelName(level));
+        ToneModel model;
+        ASSERT_TRUE(model.useSimdLevel(level));
+        ASSERT_TRUE(test::load(model, blob));
+        int mismatches = 0;
+        for (const float x0 : inputs)
+        {
+            model.resetState();
+            ref.h.fill(0.0f);
+            model.forward(x0, 9.0f);
+            ref.forward(x0, 9.0f);
+            for (int i = 0; i < 4; ++i)
+                if (!test::sameBits(model.hiddenState()(i), ref.h[static_cast<std::size_t>(i)]) &&
+                    ++mismatches <= 3)
+                    ADD_FAILURE() << "x0 " << x0 << " unit " << i << ": "
+                                  << model.hiddenState()(i) << " vs reference "
+                                  << ref.h[static_cast<std::size_t>(i)];
+        }
+        EXPECT_EQ(mismatches, 0);
+    }
 }
 
 TEST(GruKernel, ActivationsHitTheirExactValues)
