@@ -7,7 +7,8 @@
 namespace grindle
 {
 
-PedalChain::PedalChain() : chainStep(chainStepFor(bestSimdLevel()))
+PedalChain::PedalChain()
+    : chainStep(chainStepFor(bestSimdLevel())), driveBesideTone(driveBesideToneFor(bestSimdLevel()))
 {
     // Networks without weights rest at zero.
     driveRests.fill(DriveModel::HiddenVector::Zero());
@@ -114,6 +115,7 @@ bool PedalChain::useSimdLevel(SimdLevel level)
     driveX4.useSimdLevel(level);
     toneStage.useSimdLevel(level);
     chainStep = chainStepFor(level);
+    driveBesideTone = driveBesideToneFor(level);
     return true;
 }
 
@@ -148,13 +150,24 @@ void PedalChain::runNetworks(float* out, int n)
 
 void PedalChain::runOversampled(float* out, int first, int n)
 {
+    // Each sample's tone step runs beside the first of the next sample's four drive steps.
+    float driven = 0.0f;
     for (int i = first; i < n; ++i)
     {
         const float condition = driveConditions[i];
-        const float driven =
-            fourTimes.process(inputs[i], [&](float x) { return driveX4.forward(x, condition); });
-        out[i] = toneStage.forward(driven, toneConditions[i]);
+        bool tonePending = i > first;
+        driven = fourTimes.process(inputs[i],
+                                   [&](float x)
+                                   {
+                                       if (!tonePending)
+                                           return driveX4.forward(x, condition);
+                                       tonePending = false;
+                                       return driveBesideTone(driveX4.view(), toneStage.view(), x,
+                                                              condition, driven,
+                                                              toneConditions[i - 1], out + i - 1);
+                                   });
     }
+    out[n - 1] = toneStage.forward(driven, toneConditions[n - 1]);
 }
 
 } // namespace grindle

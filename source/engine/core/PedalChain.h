@@ -111,6 +111,7 @@ private:
     bool oversampled = false;
     ToneModel toneStage;
     ChainStepFunction chainStep;
+    DriveBesideToneFunction driveBesideTone;
     float smoothedGain = 0.0f;
     float smoothedTone = 0.0f;
     float smoothedLevel = 0.0f;

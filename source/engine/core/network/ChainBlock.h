@@ -25,4 +25,10 @@ struct ChainBlock
 using ChainStepFunction = void (*)(const GruView& drive, const GruView& tone,
                                    const ChainBlock& block);
 
+// The drive step of one sample, on (x0, x1), beside the tone step of the sample before, on
+// (toneX0, toneX1), for a drive stage run apart from the chain: returns the drive output and writes
+// the tone output; the same bits as the two steps one after the other.
+using DriveBesideToneFunction = float (*)(const GruView& drive, const GruView& tone, float x0,
+                                          float x1, float toneX0, float toneX1, float* toneOutput);
+
 } // namespace grindle

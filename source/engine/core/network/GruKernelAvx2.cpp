@@ -18,4 +18,9 @@ ChainStepFunction avx2ChainStep()
     return &simd::chainSteps<simd::Avx2>;
 }
 
+DriveBesideToneFunction avx2DriveBesideTone()
+{
+    return &simd::driveBesideTone<simd::Avx2>;
+}
+
 } // namespace grindle

@@ -18,4 +18,9 @@ ChainStepFunction avx512ChainStep()
     return &simd::chainSteps<simd::Avx512>;
 }
 
+DriveBesideToneFunction avx512DriveBesideTone()
+{
+    return &simd::driveBesideTone<simd::Avx512>;
+}
+
 } // namespace grindle

@@ -18,4 +18,9 @@ ChainStepFunction scalarChainStep()
     return &simd::chainSteps<simd::Scalar>;
 }
 
+DriveBesideToneFunction scalarDriveBesideTone()
+{
+    return &simd::driveBesideTone<simd::Scalar>;
+}
+
 } // namespace grindle

@@ -18,4 +18,9 @@ ChainStepFunction sse2ChainStep()
     return &simd::chainSteps<simd::Sse2>;
 }
 
+DriveBesideToneFunction sse2DriveBesideTone()
+{
+    return &simd::driveBesideTone<simd::Sse2>;
+}
+
 } // namespace grindle

@@ -42,4 +42,22 @@ ChainStepFunction chainStepFor(SimdLevel level)
     return scalarChainStep();
 }
 
+DriveBesideToneFunction driveBesideToneFor(SimdLevel level)
+{
+    switch (level)
+    {
+#if GRINDLE_X86_KERNELS
+    case SimdLevel::avx512:
+        return avx512DriveBesideTone();
+    case SimdLevel::avx2:
+        return avx2DriveBesideTone();
+    case SimdLevel::sse2:
+        return sse2DriveBesideTone();
+#endif
+    default:
+        break;
+    }
+    return scalarDriveBesideTone();
+}
+
 } // namespace grindle
