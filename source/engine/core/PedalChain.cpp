@@ -8,7 +8,8 @@ namespace grindle
 {
 
 PedalChain::PedalChain()
-    : chainStep(chainStepFor(bestSimdLevel())), driveBesideTone(driveBesideToneFor(bestSimdLevel()))
+    : chainStep(chainStepFor(bestSimdLevel())), chainPair(chainPairFor(bestSimdLevel())),
+      driveBesideTone(driveBesideToneFor(bestSimdLevel()))
 {
     // Networks without weights rest at zero.
     driveRests.fill(DriveModel::HiddenVector::Zero());
@@ -115,37 +116,66 @@ bool PedalChain::useSimdLevel(SimdLevel level)
     driveX4.useSimdLevel(level);
     toneStage.useSimdLevel(level);
     chainStep = chainStepFor(level);
+    chainPair = chainPairFor(level);
     driveBesideTone = driveBesideToneFor(level);
     return true;
 }
 
 void PedalChain::runNetworks(float* out, int n)
 {
-    for (int first = 0; first < n;)
+    runFrom(out, 0, n);
+    settle(out, n);
+}
+
+void PedalChain::settle(float* out, int n)
+{
+    for (int first = levelUntilPoisoned(out, 0, n); first < n;
+         first = levelUntilPoisoned(out, first, n))
+        runFrom(out, first, n);
+}
+
+void PedalChain::runPair(PedalChain& a, PedalChain& b, float* outA, float* outB, int n)
+{
+    if (a.oversampled || b.oversampled)
     {
-        if (oversampled)
-            runOversampled(out, first, n);
-        else
-            chainStep(drive.view(), toneStage.view(),
-                      {inputs + first, driveConditions + first, toneConditions + first, out + first,
-                       n - first});
-        int i = first;
-        for (; i < n; ++i)
-        {
-            out[i] *= levels[i];
-            if (!std::isfinite(out[i]) || !std::isfinite(inputs[i]))
-                break;
-        }
-        if (i == n)
-            return;
-        // A NaN stays in the networks' state for good, and an infinite input drives every gate to
-        // its end, from which they take a third of a second to come back: after either, start
-        // them at rest again from the next sample. What the kernel computed beyond this one came
-        // from the poisoned state.
-        startAtRest();
-        out[i] = 0.0f;
-        first = i + 1;
+        a.runNetworks(outA, n);
+        b.runNetworks(outB, n);
+        return;
     }
+    a.chainPair(a.drive.view(), a.toneStage.view(),
+                {a.inputs, a.driveConditions, a.toneConditions, outA, n}, b.drive.view(),
+                b.toneStage.view(), {b.inputs, b.driveConditions, b.toneConditions, outB, n});
+    a.settle(outA, n);
+    b.settle(outB, n);
+}
+
+void PedalChain::runFrom(float* out, int first, int n)
+{
+    if (oversampled)
+        runOversampled(out, first, n);
+    else
+        chainStep(drive.view(), toneStage.view(),
+                  {inputs + first, driveConditions + first, toneConditions + first, out + first,
+                   n - first});
+}
+
+int PedalChain::levelUntilPoisoned(float* out, int first, int n)
+{
+    for (int i = first; i < n; ++i)
+    {
+        out[i] *= levels[i];
+        if (!std::isfinite(out[i]) || !std::isfinite(inputs[i]))
+        {
+            // A NaN stays in the networks' state for good, and an infinite input drives every
+            // gate to its end, from which they take a third of a second to come back: after
+            // either, start them at rest again from the next sample. What the networks computed
+            // beyond this one came from the poisoned state.
+            startAtRest();
+            out[i] = 0.0f;
+            return i + 1;
+        }
+    }
+    return n;
 }
 
 void PedalChain::runOversampled(float* out, int first, int n)

@@ -25,6 +25,10 @@ struct ChainBlock
 using ChainStepFunction = void (*)(const GruView& drive, const GruView& tone,
                                    const ChainBlock& block);
 
+// Two channels' runs of the same length stepped side by side; the same bits as one after the other.
+using ChainPairFunction = void (*)(const GruView& driveA, const GruView& toneA, const ChainBlock& a,
+                                   const GruView& driveB, const GruView& toneB, const ChainBlock& b);
+
 // The drive step of one sample, on (x0, x1), beside the tone step of the sample before, on
 // (toneX0, toneX1), for a drive stage run apart from the chain: returns the drive output and writes
 // the tone output; the same bits as the two steps one after the other.

@@ -18,6 +18,11 @@ ChainStepFunction avx2ChainStep()
     return &simd::chainSteps<simd::Avx2>;
 }
 
+ChainPairFunction avx2ChainPair()
+{
+    return &simd::chainPairSteps<simd::Avx2>;
+}
+
 DriveBesideToneFunction avx2DriveBesideTone()
 {
     return &simd::driveBesideTone<simd::Avx2>;

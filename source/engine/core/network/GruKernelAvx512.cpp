@@ -18,6 +18,11 @@ ChainStepFunction avx512ChainStep()
     return &simd::chainSteps<simd::Avx512>;
 }
 
+ChainPairFunction avx512ChainPair()
+{
+    return &simd::chainPairSteps<simd::Avx512>;
+}
+
 DriveBesideToneFunction avx512DriveBesideTone()
 {
     return &simd::driveBesideTone<simd::Avx512>;

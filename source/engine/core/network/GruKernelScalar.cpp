@@ -18,6 +18,11 @@ ChainStepFunction scalarChainStep()
     return &simd::chainSteps<simd::Scalar>;
 }
 
+ChainPairFunction scalarChainPair()
+{
+    return &simd::chainPairSteps<simd::Scalar>;
+}
+
 DriveBesideToneFunction scalarDriveBesideTone()
 {
     return &simd::driveBesideTone<simd::Scalar>;

@@ -18,6 +18,12 @@ ChainStepFunction sse2ChainStep()
     return &simd::chainSteps<simd::Sse2>;
 }
 
+// Side by side measured slower with sixteen registers of four lanes.
+ChainPairFunction sse2ChainPair()
+{
+    return &simd::chainStepsApart<simd::Sse2>;
+}
+
 DriveBesideToneFunction sse2DriveBesideTone()
 {
     return &simd::driveBesideTone<simd::Sse2>;

@@ -42,6 +42,24 @@ ChainStepFunction chainStepFor(SimdLevel level)
     return scalarChainStep();
 }
 
+ChainPairFunction chainPairFor(SimdLevel level)
+{
+    switch (level)
+    {
+#if GRINDLE_X86_KERNELS
+    case SimdLevel::avx512:
+        return avx512ChainPair();
+    case SimdLevel::avx2:
+        return avx2ChainPair();
+    case SimdLevel::sse2:
+        return sse2ChainPair();
+#endif
+    default:
+        break;
+    }
+    return scalarChainPair();
+}
+
 DriveBesideToneFunction driveBesideToneFor(SimdLevel level)
 {
     switch (level)

@@ -8,15 +8,18 @@ namespace grindle
 {
 
 // The forward step for hidden size H (driveHiddenSize or toneHiddenSize), the fused
-// drive-then-tone run and the drive step beside a tone step, built for the given level. Each level lives in its own translation unit
+// drive-then-tone run, two channels' runs side by side and the drive step beside a tone step,
+// built for the given level. Each level lives in its own translation unit
 // compiled for that instruction set; callers pick one and keep it. A level this build has no
 // kernels for gives the scalar ones.
 template <int H> GruStepFunction gruStepFor(SimdLevel level);
 ChainStepFunction chainStepFor(SimdLevel level);
+ChainPairFunction chainPairFor(SimdLevel level);
 DriveBesideToneFunction driveBesideToneFor(SimdLevel level);
 
 template <int H> GruStepFunction scalarGruStep();
 ChainStepFunction scalarChainStep();
+ChainPairFunction scalarChainPair();
 DriveBesideToneFunction scalarDriveBesideTone();
 // Defined in x86-64 builds only.
 template <int H> GruStepFunction sse2GruStep();
@@ -25,6 +28,9 @@ template <int H> GruStepFunction avx512GruStep();
 ChainStepFunction sse2ChainStep();
 ChainStepFunction avx2ChainStep();
 ChainStepFunction avx512ChainStep();
+ChainPairFunction sse2ChainPair();
+ChainPairFunction avx2ChainPair();
+ChainPairFunction avx512ChainPair();
 DriveBesideToneFunction sse2DriveBesideTone();
 DriveBesideToneFunction avx2DriveBesideTone();
 DriveBesideToneFunction avx512DriveBesideTone();
