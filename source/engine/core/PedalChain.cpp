@@ -8,7 +8,7 @@ namespace grindle
 {
 
 PedalChain::PedalChain()
-    : chainStep(chainStepFor(bestSimdLevel())), chainPair(chainPairFor(bestSimdLevel())),
+    : chainStep(chainStepFor(bestSimdLevel())), pair(pairKernelsFor(bestSimdLevel())),
       driveBesideTone(driveBesideToneFor(bestSimdLevel()))
 {
     // Networks without weights rest at zero.
@@ -116,7 +116,7 @@ bool PedalChain::useSimdLevel(SimdLevel level)
     driveX4.useSimdLevel(level);
     toneStage.useSimdLevel(level);
     chainStep = chainStepFor(level);
-    chainPair = chainPairFor(level);
+    pair = pairKernelsFor(level);
     driveBesideTone = driveBesideToneFor(level);
     return true;
 }
@@ -136,17 +136,56 @@ void PedalChain::settle(float* out, int n)
 
 void PedalChain::runPair(PedalChain& a, PedalChain& b, float* outA, float* outB, int n)
 {
-    if (a.oversampled || b.oversampled)
+    if (a.oversampled != b.oversampled)
     {
         a.runNetworks(outA, n);
         b.runNetworks(outB, n);
         return;
     }
-    a.chainPair(a.drive.view(), a.toneStage.view(),
-                {a.inputs, a.driveConditions, a.toneConditions, outA, n}, b.drive.view(),
-                b.toneStage.view(), {b.inputs, b.driveConditions, b.toneConditions, outB, n});
+    if (a.oversampled)
+        runOversampledPair(a, b, outA, outB, n);
+    else
+        a.pair.chain(a.drive.view(), a.toneStage.view(),
+                     {a.inputs, a.driveConditions, a.toneConditions, outA, n}, b.drive.view(),
+                     b.toneStage.view(), {b.inputs, b.driveConditions, b.toneConditions, outB, n});
     a.settle(outA, n);
     b.settle(outB, n);
+}
+
+void PedalChain::runOversampledPair(PedalChain& a, PedalChain& b, float* outA, float* outB, int n)
+{
+    // As runOversampled, with the two channels' high-rate steps side by side.
+    PedalChain* const chains[2] = {&a, &b};
+    float* const outs[2] = {outA, outB};
+    const GruView drives[2] = {a.driveX4.view(), b.driveX4.view()};
+    const GruView tones[2] = {a.toneStage.view(), b.toneStage.view()};
+    const GruView* const drive[2] = {&drives[0], &drives[1]};
+    const GruView* const tone[2] = {&tones[0], &tones[1]};
+    float driven[2] = {};
+    for (int i = 0; i < n; ++i)
+    {
+        float four[2][4];
+        for (int c = 0; c < 2; ++c)
+            chains[c]->fourTimes.up(chains[c]->inputs[i], four[c]);
+        const float conditions[2] = {a.driveConditions[i], b.driveConditions[i]};
+        for (int k = 0; k < 4; ++k)
+        {
+            const float x[2] = {four[0][k], four[1][k]};
+            float y[2];
+            if (k == 0 && i > 0)
+                a.pair.driveBesideTone(drive, tone, x, conditions, driven,
+                                       {a.toneConditions[i - 1], b.toneConditions[i - 1]}, y,
+                                       {outA + i - 1, outB + i - 1});
+            else
+                a.pair.drive(drive, x, conditions, y);
+            four[0][k] = y[0];
+            four[1][k] = y[1];
+        }
+        for (int c = 0; c < 2; ++c)
+            driven[c] = chains[c]->fourTimes.down(four[c]);
+    }
+    for (int c = 0; c < 2; ++c)
+        outs[c][n - 1] = chains[c]->toneStage.forward(driven[c], chains[c]->toneConditions[n - 1]);
 }
 
 void PedalChain::runFrom(float* out, int first, int n)

@@ -123,6 +123,7 @@ private:
     }
     void runNetworks(float* out, int n);
     static void runPair(PedalChain& a, PedalChain& b, float* outA, float* outB, int n);
+    static void runOversampledPair(PedalChain& a, PedalChain& b, float* outA, float* outB, int n);
     // The networks over samples first to n - 1 of the chunk.
     void runFrom(float* out, int first, int n);
     // Applies the level to the networks' output; after a poisoned sample, restarts them and runs
@@ -142,7 +143,7 @@ private:
     bool oversampled = false;
     ToneModel toneStage;
     ChainStepFunction chainStep;
-    ChainPairFunction chainPair;
+    PairKernels pair;
     DriveBesideToneFunction driveBesideTone;
     float smoothedGain = 0.0f;
     float smoothedTone = 0.0f;

@@ -156,7 +156,7 @@ void compareChainWithReference(SimdLevel level, int channelCount, float weightSc
         channels[c].refTone.load(toneBlob);
     }
     const ChainStepFunction chain = chainStepFor(level);
-    const ChainPairFunction pair = chainPairFor(level);
+    const auto pair = pairKernelsFor(level).chain;
 
     std::uniform_real_distribution<float> audio(-2.0f, 2.0f);
     std::uniform_real_distribution<float> knob(0.0f, 1.0f);

@@ -66,13 +66,17 @@ void chainStepsSideBySide(const GruView* const (&drive)[N], const GruView* const
     const int count = b[0]->count;
     if (count <= 0)
         return;
-    float driven[N];
+    float driven[N], x0[N], x1[N];
     for (int c = 0; c < N; ++c)
-        driven[c] = gruStep<P, driveHiddenSize>(*drive[c], b[c]->input[0], b[c]->driveCondition[0]);
+    {
+        x0[c] = b[c]->input[0];
+        x1[c] = b[c]->driveCondition[0];
+    }
+    gruSteps<P, driveHiddenSize, N>(drive, x0, x1, driven);
     for (int i = 1; i < count; ++i)
     {
         // The output may overwrite the input: sample i is read before sample i - 1 is written.
-        float x0[N], x1[N], toneX0[N], toneX1[N];
+        float toneX0[N], toneX1[N];
         float* toneOutput[N];
         for (int c = 0; c < N; ++c)
         {
@@ -84,9 +88,12 @@ void chainStepsSideBySide(const GruView* const (&drive)[N], const GruView* const
         }
         driveBesideTone<P, N>(drive, tone, x0, x1, toneX0, toneX1, driven, toneOutput);
     }
+    float toned[N];
     for (int c = 0; c < N; ++c)
-        b[c]->output[count - 1] =
-            gruStep<P, toneHiddenSize>(*tone[c], driven[c], b[c]->toneCondition[count - 1]);
+        x1[c] = b[c]->toneCondition[count - 1];
+    gruSteps<P, toneHiddenSize, N>(tone, driven, x1, toned);
+    for (int c = 0; c < N; ++c)
+        b[c]->output[count - 1] = toned[c];
 }
 
 template <class P>
@@ -103,20 +110,38 @@ template <class P> void chainSteps(const GruView& drive, const GruView& tone, co
     chainStepsSideBySide<P, 1>({&drive}, {&tone}, {&b});
 }
 
-template <class P>
-void chainPairSteps(const GruView& driveA, const GruView& toneA, const ChainBlock& a,
-                    const GruView& driveB, const GruView& toneB, const ChainBlock& b)
+// Two channels side by side in every phase.
+template <class P> PairKernels sideBySide()
 {
-    chainStepsSideBySide<P, 2>({&driveA, &driveB}, {&toneA, &toneB}, {&a, &b});
+    return {[](const GruView& driveA, const GruView& toneA, const ChainBlock& a,
+               const GruView& driveB, const GruView& toneB, const ChainBlock& b)
+            { chainStepsSideBySide<P, 2>({&driveA, &driveB}, {&toneA, &toneB}, {&a, &b}); },
+            &gruSteps<P, driveHiddenSize, 2>, &driveBesideTone<P, 2>};
 }
 
 // Two channels one after the other, for packets whose registers side by side would overflow.
-template <class P>
-void chainStepsApart(const GruView& driveA, const GruView& toneA, const ChainBlock& a,
-                     const GruView& driveB, const GruView& toneB, const ChainBlock& b)
+template <class P> PairKernels oneAfterTheOther()
 {
-    chainSteps<P>(driveA, toneA, a);
-    chainSteps<P>(driveB, toneB, b);
+    return {[](const GruView& driveA, const GruView& toneA, const ChainBlock& a,
+               const GruView& driveB, const GruView& toneB, const ChainBlock& b)
+            {
+                chainSteps<P>(driveA, toneA, a);
+                chainSteps<P>(driveB, toneB, b);
+            },
+            [](const GruView* const (&drive)[2], const float (&x0)[2], const float (&x1)[2],
+               float (&driven)[2])
+            {
+                for (int c = 0; c < 2; ++c)
+                    driven[c] = gruStep<P, driveHiddenSize>(*drive[c], x0[c], x1[c]);
+            },
+            [](const GruView* const (&drive)[2], const GruView* const (&tone)[2],
+               const float (&x0)[2], const float (&x1)[2], const float (&toneX0)[2],
+               const float (&toneX1)[2], float (&driven)[2], float* const (&toneOutput)[2])
+            {
+                for (int c = 0; c < 2; ++c)
+                    driven[c] = driveBesideTone<P>(*drive[c], *tone[c], x0[c], x1[c], toneX0[c],
+                                                   toneX1[c], toneOutput[c]);
+            }};
 }
 
 } // namespace grindle::simd

@@ -18,9 +18,9 @@ ChainStepFunction avx2ChainStep()
     return &simd::chainSteps<simd::Avx2>;
 }
 
-ChainPairFunction avx2ChainPair()
+PairKernels avx2PairKernels()
 {
-    return &simd::chainPairSteps<simd::Avx2>;
+    return simd::sideBySide<simd::Avx2>();
 }
 
 DriveBesideToneFunction avx2DriveBesideTone()

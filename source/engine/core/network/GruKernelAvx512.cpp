@@ -18,9 +18,9 @@ ChainStepFunction avx512ChainStep()
     return &simd::chainSteps<simd::Avx512>;
 }
 
-ChainPairFunction avx512ChainPair()
+PairKernels avx512PairKernels()
 {
-    return &simd::chainPairSteps<simd::Avx512>;
+    return simd::sideBySide<simd::Avx512>();
 }
 
 DriveBesideToneFunction avx512DriveBesideTone()

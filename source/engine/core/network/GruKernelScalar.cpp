@@ -18,9 +18,9 @@ ChainStepFunction scalarChainStep()
     return &simd::chainSteps<simd::Scalar>;
 }
 
-ChainPairFunction scalarChainPair()
+PairKernels scalarPairKernels()
 {
-    return &simd::chainPairSteps<simd::Scalar>;
+    return simd::sideBySide<simd::Scalar>();
 }
 
 DriveBesideToneFunction scalarDriveBesideTone()

@@ -19,9 +19,9 @@ ChainStepFunction sse2ChainStep()
 }
 
 // Side by side measured slower with sixteen registers of four lanes.
-ChainPairFunction sse2ChainPair()
+PairKernels sse2PairKernels()
 {
-    return &simd::chainStepsApart<simd::Sse2>;
+    return simd::oneAfterTheOther<simd::Sse2>();
 }
 
 DriveBesideToneFunction sse2DriveBesideTone()

@@ -42,22 +42,22 @@ ChainStepFunction chainStepFor(SimdLevel level)
     return scalarChainStep();
 }
 
-ChainPairFunction chainPairFor(SimdLevel level)
+PairKernels pairKernelsFor(SimdLevel level)
 {
     switch (level)
     {
 #if GRINDLE_X86_KERNELS
     case SimdLevel::avx512:
-        return avx512ChainPair();
+        return avx512PairKernels();
     case SimdLevel::avx2:
-        return avx2ChainPair();
+        return avx2PairKernels();
     case SimdLevel::sse2:
-        return sse2ChainPair();
+        return sse2PairKernels();
 #endif
     default:
         break;
     }
-    return scalarChainPair();
+    return scalarPairKernels();
 }
 
 DriveBesideToneFunction driveBesideToneFor(SimdLevel level)

@@ -14,12 +14,12 @@ namespace grindle
 // kernels for gives the scalar ones.
 template <int H> GruStepFunction gruStepFor(SimdLevel level);
 ChainStepFunction chainStepFor(SimdLevel level);
-ChainPairFunction chainPairFor(SimdLevel level);
+PairKernels pairKernelsFor(SimdLevel level);
 DriveBesideToneFunction driveBesideToneFor(SimdLevel level);
 
 template <int H> GruStepFunction scalarGruStep();
 ChainStepFunction scalarChainStep();
-ChainPairFunction scalarChainPair();
+PairKernels scalarPairKernels();
 DriveBesideToneFunction scalarDriveBesideTone();
 // Defined in x86-64 builds only.
 template <int H> GruStepFunction sse2GruStep();
@@ -28,9 +28,9 @@ template <int H> GruStepFunction avx512GruStep();
 ChainStepFunction sse2ChainStep();
 ChainStepFunction avx2ChainStep();
 ChainStepFunction avx512ChainStep();
-ChainPairFunction sse2ChainPair();
-ChainPairFunction avx2ChainPair();
-ChainPairFunction avx512ChainPair();
+PairKernels sse2PairKernels();
+PairKernels avx2PairKernels();
+PairKernels avx512PairKernels();
 DriveBesideToneFunction sse2DriveBesideTone();
 DriveBesideToneFunction avx2DriveBesideTone();
 DriveBesideToneFunction avx512DriveBesideTone();
