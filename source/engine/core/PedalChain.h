@@ -74,7 +74,7 @@ public:
 
     // Two channels' pedals, a on samplesA and b on samplesB, with one knobs() call per sample for
     // both: the same bits as a.process and b.process given the same targets. Their networks run
-    // side by side, but for the oversampled drive stage.
+    // side by side while both run the same drive stage.
     template <class KnobSource>
     static void processPair(PedalChain& a, PedalChain& b, float* samplesA, float* samplesB,
                             int count, KnobSource&& knobs)
