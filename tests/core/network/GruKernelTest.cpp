@@ -136,11 +136,13 @@ struct ChainChannel
     reference::ScalarGru<32> refDrive;
     reference::ScalarGru<16> refTone;
     std::vector<float> x, g, t, y;
-    ChainBlock block() { return {x.data(), g.data(), t.data(), y.data(), static_cast<int>(x.size())}; }
+    ChainBlock block()
+    {
+        return {x.data(), g.data(), t.data(), y.data(), static_cast<int>(x.size())};
+    }
 };
 
-void compareChainWithReference(SimdLevel level, int channelCount, float weightScale,
-                               unsigned seed)
+void compareChainWithReference(SimdLevel level, int channelCount, float weightScale, unsigned seed)
 {
     SCOPED_TRACE(testing::Message() << test::levelName(level) << " channels=" << channelCount
                                     << " scale=" << weightScale);
@@ -174,9 +176,10 @@ void compareChainWithReference(SimdLevel level, int channelCount, float weightSc
             for (std::size_t i = 0; i < n; ++i)
             {
                 const int p = pick(rng);
-                ch.x[i] = p < 4 ? specialInputs[static_cast<std::size_t>(p * 3) %
-                                                std::size(specialInputs)]
-                                : audio(rng);
+                ch.x[i] =
+                    p < 4
+                        ? specialInputs[static_cast<std::size_t>(p * 3) % std::size(specialInputs)]
+                        : audio(rng);
                 if (p == 4 && b % 9 == 0)
                     ch.x[i] = std::numeric_limits<float>::quiet_NaN();
                 ch.g[i] = knob(rng);
@@ -193,8 +196,8 @@ void compareChainWithReference(SimdLevel level, int channelCount, float weightSc
             auto& ch = channels[c];
             for (std::size_t i = 0; i < n; ++i)
             {
-                const float expected = ch.refTone.forward(ch.refDrive.forward(ch.x[i], ch.g[i]),
-                                                          ch.t[i]);
+                const float expected =
+                    ch.refTone.forward(ch.refDrive.forward(ch.x[i], ch.g[i]), ch.t[i]);
                 if (!test::sameBits(ch.y[i], expected) && ++mismatches <= 3)
                     ADD_FAILURE() << "block " << b << " channel " << c << " sample " << i << ": "
                                   << ch.y[i] << " vs " << expected;
@@ -272,9 +275,8 @@ TEST(GruKernel, ActivationsEqualTheReferenceOverEveryExponent)
             for (int i = 0; i < 4; ++i)
                 if (!test::sameBits(model.hiddenState()(i), ref.h[static_cast<std::size_t>(i)]) &&
                     ++mismatches <= 3)
-                    ADD_FAILURE() << "x0 " << x0 << " unit " << i << ": "
-                                  << model.hiddenState()(i) << " vs reference "
-                                  << ref.h[static_cast<std::size_t>(i)];
+                    ADD_FAILURE() << "x0 " << x0 << " unit " << i << ": " << model.hiddenState()(i)
+                                  << " vs reference " << ref.h[static_cast<std::size_t>(i)];
         }
         EXPECT_EQ(mismatches, 0);
     }

@@ -295,8 +295,8 @@ TEST(ChannelResampler, PairEqualsEachChannelAlone)
             {
                 signal[c].resize(6000);
                 for (std::size_t n = 0; n < signal[c].size(); ++n)
-                    signal[c][n] = static_cast<float>(sineAt(300.0 + 500.0 * c, rate,
-                                                             static_cast<double>(n)));
+                    signal[c][n] =
+                        static_cast<float>(sineAt(300.0 + 500.0 * c, rate, static_cast<double>(n)));
                 expected[c] = signal[c];
             }
             float memory[4] = {};

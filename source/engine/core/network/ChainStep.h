@@ -114,8 +114,9 @@ template <class P> void chainSteps(const GruView& drive, const GruView& tone, co
 template <class P> PairKernels sideBySide()
 {
     return {[](const GruView& driveA, const GruView& toneA, const ChainBlock& a,
-               const GruView& driveB, const GruView& toneB, const ChainBlock& b)
-            { chainStepsSideBySide<P, 2>({&driveA, &driveB}, {&toneA, &toneB}, {&a, &b}); },
+               const GruView& driveB, const GruView& toneB, const ChainBlock& b) {
+                chainStepsSideBySide<P, 2>({&driveA, &driveB}, {&toneA, &toneB}, {&a, &b});
+            },
             &gruSteps<P, driveHiddenSize, 2>, &driveBesideTone<P, 2>};
 }
 
@@ -128,15 +129,15 @@ template <class P> PairKernels oneAfterTheOther()
                 chainSteps<P>(driveA, toneA, a);
                 chainSteps<P>(driveB, toneB, b);
             },
-            [](const GruView* const (&drive)[2], const float (&x0)[2], const float (&x1)[2],
-               float (&driven)[2])
+            [](const GruView* const(&drive)[2], const float(&x0)[2], const float(&x1)[2],
+               float(&driven)[2])
             {
                 for (int c = 0; c < 2; ++c)
                     driven[c] = gruStep<P, driveHiddenSize>(*drive[c], x0[c], x1[c]);
             },
-            [](const GruView* const (&drive)[2], const GruView* const (&tone)[2],
-               const float (&x0)[2], const float (&x1)[2], const float (&toneX0)[2],
-               const float (&toneX1)[2], float (&driven)[2], float* const (&toneOutput)[2])
+            [](const GruView* const(&drive)[2], const GruView* const(&tone)[2], const float(&x0)[2],
+               const float(&x1)[2], const float(&toneX0)[2], const float(&toneX1)[2],
+               float(&driven)[2], float* const(&toneOutput)[2])
             {
                 for (int c = 0; c < 2; ++c)
                     driven[c] = driveBesideTone<P>(*drive[c], *tone[c], x0[c], x1[c], toneX0[c],

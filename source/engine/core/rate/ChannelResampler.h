@@ -65,7 +65,7 @@ public:
     template <class Chain> void process(float* samples, int numSamples, Chain&& chain)
     {
         inStep<1>({this}, {samples}, numSamples,
-                  [&](float* const (&runs)[1], int count) { chain(runs[0], count); });
+                  [&](float* const(&runs)[1], int count) { chain(runs[0], count); });
     }
 
     // Whether the two were prepared alike and have converted as many samples since their resets,
@@ -86,7 +86,7 @@ public:
                             float* samplesB, int numSamples, Chain&& chain)
     {
         inStep<2>({&a, &b}, {samplesA, samplesB}, numSamples,
-                  [&](float* const (&runs)[2], int count) { chain(runs[0], runs[1], count); });
+                  [&](float* const(&runs)[2], int count) { chain(runs[0], runs[1], count); });
     }
 
 private:
