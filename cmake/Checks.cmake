@@ -7,7 +7,9 @@
 #   windows  the Windows build under Wine
 #   model    the training code
 #   long     minutes to hours: left out of scripts/test.sh, run with ctest -L long
-set(GRINDLE_CHECK_LABELS unit hosted editor formats package windows model long)
+#   sanitize in a sanitizer build (cmake/Sanitizers.cmake): given to every unit and editor check
+#            whose program it builds, and to the replay of the saved-state fuzzer's finds
+set(GRINDLE_CHECK_LABELS unit hosted editor formats package windows model long sanitize)
 
 # grindle_check(<name> LABELS <label>... [NEEDS <need>...] COMMAND <command>...
 #               [PROPERTIES <test property> <value>...])
@@ -26,6 +28,18 @@ function(grindle_check name)
                 "grindle_check(${name}): no label ${label} (${GRINDLE_CHECK_LABELS})")
         endif()
     endforeach()
+
+    # A sanitizer build runs the test programs it builds; the plug-in, which a hosted check loads,
+    # it cannot build.
+    list(GET check_COMMAND 0 first)
+    if(GRINDLE_SANITIZE AND TARGET "${first}" AND NOT "hosted" IN_LIST check_LABELS
+       AND NOT "long" IN_LIST check_LABELS
+       AND ("unit" IN_LIST check_LABELS OR "editor" IN_LIST check_LABELS))
+        list(APPEND check_LABELS sanitize)
+    endif()
+    if("sanitize" IN_LIST check_LABELS AND TARGET "${first}")
+        add_dependencies(grindle_sanitized "${first}")
+    endif()
 
     if(check_NEEDS)
         list(POP_FRONT check_COMMAND program)

@@ -4,6 +4,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include <cstring>
+
 namespace
 {
 using Text = juce::String::CharPointerType;
@@ -27,6 +29,20 @@ bool isWholeCharacterReference(Text c)
         code = code * (hex ? 16 : 10) + digit;
     }
     return code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF);
+}
+
+// c is at '&'. The reader takes any other name up to the next ';' as an entity it does not know,
+// and reads that name again as markup when it starts with '<': markup this check never saw
+// whole.
+bool isReferenceThePlugInWrites(Text c)
+{
+    if (c[1] == '#')
+        return isWholeCharacterReference(c);
+    ++c;
+    for (const char* name : {"amp;", "lt;", "gt;", "quot;", "apos;"})
+        if (c.compareIgnoreCaseUpTo(Text(name), static_cast<int>(std::strlen(name))) == 0)
+            return true;
+    return false;
 }
 
 // c is at '<'.
@@ -67,7 +83,7 @@ bool isSafeToParse(const void* data, int sizeInBytes)
     int opened = 0;
     for (auto c = start; !c.isEmpty(); ++c)
     {
-        if (*c == '&' && c[1] == '#' && !isWholeCharacterReference(c))
+        if (*c == '&' && !isReferenceThePlugInWrites(c))
             return false;
         if (*c != '<' || c[1] == '/')
             continue;

@@ -26,9 +26,9 @@ const std::string head = "<?xml version=\"1.0\"?> <TheGrindleVelmora>";
 const std::string whole = "<PARAM id=\"p0\" value=\"0.1\"/></TheGrindleVelmora>";
 } // namespace
 
-// References cut off by the end of the text took the reader past it; whole ones, as the
-// framework writes them, are read.
-TEST(StateBlockCheck, CharacterReferencesMustBeWholeAndValid)
+// References cut off by the end of the text took the reader past it, and so did an unknown one
+// that the reader parsed again; those the framework writes, whole, are read.
+TEST(StateBlockCheck, OnlyTheReferencesTheFrameworkWritesAreRead)
 {
     const struct
     {
@@ -50,7 +50,12 @@ TEST(StateBlockCheck, CharacterReferencesMustBeWholeAndValid)
         {"nine digits", head + "&#x00000003C;" + whole, false},
         {"decimal, whole", head + "&#10;&#13;" + whole, true},
         {"hexadecimal, whole", head + "&#x1F600;&#X41;" + whole, true},
-        {"named, cut off", head + "&amp" + whole, true},
+        {"named, cut off", head + "&amp" + whole, false},
+        {"named, whole", head + "&amp;&LT;&gt;&quot;&apos;" + whole, true},
+        {"unknown", head + "&nbsp;" + whole, false},
+        // The reader parses an unknown name again, as markup, up to its ';'.
+        {"unknown, holding markup", head + "&<a b='&#x3C;'/>" + whole, false},
+        {"an ampersand alone", head + "& " + whole, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(safe(c.text), c.safe) << c.what;
