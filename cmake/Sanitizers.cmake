@@ -14,8 +14,9 @@ if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
         "GRINDLE_SANITIZE and GRINDLE_FUZZ need -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++")
 endif()
 
-# -O1 keeps the build short; the line tables name the lines of a report.
-add_compile_options(-O1 -gline-tables-only -fno-omit-frame-pointer)
+# -O2: at -O1 this clang inlines nothing but what must be inlined, and the networks' templates run
+# many times slower. The line tables name the lines of a report.
+add_compile_options(-O2 -gline-tables-only -fno-omit-frame-pointer)
 if(GRINDLE_SANITIZE STREQUAL "address")
     # The framework's number reader overflows an int on an absurdly long exponent (the value is
     # clamped to the parameter's range anyway), so that check reports and carries on.

@@ -16,7 +16,7 @@ export CCACHE_BASEDIR="$PWD"
 # share nothing between clones.
 export CCACHE_NOHASHDIR=1
 # Not Release: the framework's recommended flags would put -O3 back after the sanitizer build's
-# -O1.
+# -O2.
 cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" \
     -DGRINDLE_BUILD_TESTS=ON -DGRINDLE_BUILD_BENCHMARKS=OFF \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++

@@ -41,6 +41,6 @@ fi
 # has failed on, then a minute of fuzzing.
 for dir in build-fuzz build-tsan; do
     xvfb-run -a -s "-screen 0 1280x1024x24" \
-        ctest --test-dir "$dir" --output-on-failure -L sanitize
+        ctest --test-dir "$dir" --output-on-failure -L sanitize -j 2
 done
 scripts/fuzz.sh 60

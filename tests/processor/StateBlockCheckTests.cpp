@@ -24,18 +24,26 @@ bool safe(const std::string& text)
 
 const std::string head = "<?xml version=\"1.0\"?> <TheGrindleVelmora>";
 const std::string whole = "<PARAM id=\"p0\" value=\"0.1\"/></TheGrindleVelmora>";
+
+struct Case
+{
+    const char* what;
+    std::string text;
+    bool safe;
+};
+
+template <std::size_t n> void expectAll(const Case (&cases)[n])
+{
+    for (const auto& c : cases)
+        EXPECT_EQ(safe(c.text), c.safe) << c.what;
+}
 } // namespace
 
 // References cut off by the end of the text took the reader past it, and so did an unknown one
 // that the reader parsed again; those the framework writes, whole, are read.
 TEST(StateBlockCheck, OnlyTheReferencesTheFrameworkWritesAreRead)
 {
-    const struct
-    {
-        const char* what;
-        std::string text;
-        bool safe;
-    } cases[] = {
+    const Case cases[] = {
         {"hexadecimal, cut off", head + "&#x", false},
         {"hexadecimal digits, cut off", head + "&#x1F60", false},
         {"eight hexadecimal digits, cut off", head + "&#x0000003C", false},
@@ -57,18 +65,12 @@ TEST(StateBlockCheck, OnlyTheReferencesTheFrameworkWritesAreRead)
         {"unknown, holding markup", head + "&<a b='&#x3C;'/>" + whole, false},
         {"an ampersand alone", head + "& " + whole, false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(safe(c.text), c.safe) << c.what;
+    expectAll(cases);
 }
 
 TEST(StateBlockCheck, OnlyCommentsAndCharacterDataMayOpenWithAnExclamationMark)
 {
-    const struct
-    {
-        const char* what;
-        std::string text;
-        bool safe;
-    } cases[] = {
+    const Case cases[] = {
         {"document type",
          "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"&e;\">]><a>&e;</a>", false},
         {"document type naming a file", "<!DOCTYPE a SYSTEM \"/etc/passwd\"><a/>", false},
@@ -78,6 +80,5 @@ TEST(StateBlockCheck, OnlyCommentsAndCharacterDataMayOpenWithAnExclamationMark)
         {"comment cut off", head + "<!--", true},
         {"processing instruction after the header", head + "<?x?>text" + whole, false},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(safe(c.text), c.safe) << c.what;
+    expectAll(cases);
 }
