@@ -13,7 +13,7 @@ namespace
 {
 constexpr float inf = std::numeric_limits<float>::infinity();
 
-// 64 samples of one value, then 64 of another, in the middle of a second of full-scale noise.
+// 64 samples of one value, then 64 of another, in full-scale noise.
 struct Burst
 {
     const char* name;
@@ -61,17 +61,14 @@ TEST(ExtremeInput, OutputStaysFiniteAndThePedalPlaysOnSoonAfter)
     for (const double rate : {44100.0, 48000.0, 96000.0})
         for (const bool oversampled : {false, true})
         {
-            // Prepared again for every case, which then plays a clean second before the bad one:
-            // its level after the burst is what the pedal should be back to.
             TheGrindleAudioProcessor processor;
             processor.setOversampledDrive(oversampled);
-            const int length = static_cast<int>(rate);
+            const auto ms = [rate](double milliseconds)
+            { return static_cast<int>(milliseconds * 0.001 * rate); };
+            const int length = ms(400.0);
             const auto clean = signals::noise(2, length, 1.0f, 35);
-            const int at = length / 2;
+            const int at = ms(200.0);
             const int end = at + 2 * burstLength;
-            // "A few milliseconds": the longest conversion and fade are well inside 10 ms.
-            const int settled = end + static_cast<int>(0.01 * rate);
-            const int window = static_cast<int>(0.05 * rate);
             for (const float footswitch : {0.0f, 1.0f})
                 for (const float mix : {0.0f, 50.0f, 100.0f})
                     for (const auto& burst : bursts)
@@ -87,7 +84,6 @@ TEST(ExtremeInput, OutputStaysFiniteAndThePedalPlaysOnSoonAfter)
                         signals::setPlain(parameters, "pregain", burst.preGain);
                         signals::setPlain(parameters, "postgain", burst.postGain);
                         processor.prepareToPlay(rate, 512);
-                        const auto reference = signals::renderInBlocks(processor, clean, 512);
                         const auto output = signals::renderInBlocks(
                             processor, withBurst(clean, at, burst), 512);
 
@@ -96,12 +92,14 @@ TEST(ExtremeInput, OutputStaysFiniteAndThePedalPlaysOnSoonAfter)
                             for (int i = 0; i < length; ++i)
                                 bad += std::isfinite(output.getSample(channel, i)) ? 0 : 1;
                         EXPECT_EQ(bad, 0);
+                        // Noise at a steady level: from 10 ms after the burst (well beyond the
+                        // longest conversion and fade), as loud as the 50 ms before it.
                         for (int channel = 0; channel < 2; ++channel)
                         {
-                            const float expected = rms(reference, channel, settled, window);
-                            ASSERT_GT(expected, 0.01f);
-                            EXPECT_NEAR(rms(output, channel, settled, window), expected,
-                                        0.5f * expected)
+                            const float before = rms(output, channel, at - ms(60.0), ms(50.0));
+                            ASSERT_GT(before, 0.01f);
+                            EXPECT_NEAR(rms(output, channel, end + ms(10.0), ms(50.0)), before,
+                                        0.5f * before)
                                 << "channel " << channel;
                         }
                     }
