@@ -7,16 +7,19 @@
 #   windows  the Windows build under Wine
 #   model    the training code
 #   long     minutes to hours: left out of scripts/test.sh, run with ctest -L long
-set(GRINDLE_CHECK_LABELS unit hosted editor formats package windows model long)
+#   sanitize in a sanitizer build (cmake/Sanitizers.cmake): given to every unit and editor check
+#            whose program it builds, and to the replay of the saved-state fuzzer's finds
+set(GRINDLE_CHECK_LABELS unit hosted editor formats package windows model long sanitize)
 
-# grindle_check(<name> LABELS <label>... [NEEDS <need>...] COMMAND <command>...
+# grindle_check(<name> LABELS <label>... [THREADS] [NEEDS <need>...] COMMAND <command>...
 #               [PROPERTIES <test property> <value>...])
+# THREADS: threads meet in what the check runs, so the ThreadSanitizer build runs it too.
 # NEEDS: what the check needs beyond the build, each a program on PATH, an absolute path or
 # py:<module> of GRINDLE_PYTHON; when one is missing the check is skipped, saying which. Every
 # check runs inside the fixture "machine", whose set-up notes the state of the machine before the
 # first check and whose clean-up compares it after the last.
 function(grindle_check name)
-    cmake_parse_arguments(PARSE_ARGV 1 check "" "" "LABELS;NEEDS;COMMAND;PROPERTIES")
+    cmake_parse_arguments(PARSE_ARGV 1 check "THREADS" "" "LABELS;NEEDS;COMMAND;PROPERTIES")
     if(NOT DEFINED check_LABELS OR NOT DEFINED check_COMMAND OR DEFINED check_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "grindle_check(${name}): needs LABELS and COMMAND")
     endif()
@@ -26,6 +29,19 @@ function(grindle_check name)
                 "grindle_check(${name}): no label ${label} (${GRINDLE_CHECK_LABELS})")
         endif()
     endforeach()
+
+    # A sanitizer build runs the test programs it builds; the plug-in, which a hosted check loads,
+    # it cannot build.
+    list(GET check_COMMAND 0 first)
+    if(GRINDLE_SANITIZE AND TARGET "${first}" AND NOT "hosted" IN_LIST check_LABELS
+       AND NOT "long" IN_LIST check_LABELS
+       AND ("unit" IN_LIST check_LABELS OR "editor" IN_LIST check_LABELS)
+       AND (check_THREADS OR NOT GRINDLE_SANITIZE STREQUAL "thread"))
+        list(APPEND check_LABELS sanitize)
+    endif()
+    if("sanitize" IN_LIST check_LABELS AND TARGET "${first}")
+        add_dependencies(grindle_sanitized "${first}")
+    endif()
 
     if(check_NEEDS)
         list(POP_FRONT check_COMMAND program)
