@@ -8,16 +8,19 @@
 #   windows  the Windows build under Wine
 #   model    the training code
 #   long     minutes to hours: left out of scripts/test.sh, run with ctest -L long
-set(GRINDLE_CHECK_LABELS unit source hosted editor formats package windows model long)
+#   sanitize in a sanitizer build (cmake/Sanitizers.cmake): given to every unit and editor check
+#            whose program it builds, and to the replay of the saved-state fuzzer's finds
+set(GRINDLE_CHECK_LABELS unit source hosted editor formats package windows model long sanitize)
 
-# grindle_check(<name> LABELS <label>... [NEEDS <need>...] COMMAND <command>...
+# grindle_check(<name> LABELS <label>... [THREADS] [NEEDS <need>...] COMMAND <command>...
 #               [PROPERTIES <test property> <value>...])
+# THREADS: threads meet in what the check runs, so the ThreadSanitizer build runs it too.
 # NEEDS: what the check needs beyond the build, each a program on PATH, an absolute path or
 # py:<module> of GRINDLE_PYTHON; when one is missing the check is skipped, saying which. Every
 # check runs inside the fixture "machine", whose set-up notes the state of the machine before the
 # first check and whose clean-up compares it after the last.
 function(grindle_check name)
-    cmake_parse_arguments(PARSE_ARGV 1 check "" "" "LABELS;NEEDS;COMMAND;PROPERTIES")
+    cmake_parse_arguments(PARSE_ARGV 1 check "THREADS" "" "LABELS;NEEDS;COMMAND;PROPERTIES")
     if(NOT DEFINED check_LABELS OR NOT DEFINED check_COMMAND OR DEFINED check_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "grindle_check(${name}): needs LABELS and COMMAND")
     endif()
@@ -27,6 +30,19 @@ function(grindle_check name)
                 "grindle_check(${name}): no label ${label} (${GRINDLE_CHECK_LABELS})")
         endif()
     endforeach()
+
+    # A sanitizer build runs the test programs it builds; the plug-in, which a hosted check loads,
+    # it cannot build.
+    list(GET check_COMMAND 0 first)
+    if(GRINDLE_SANITIZE AND TARGET "${first}" AND NOT "hosted" IN_LIST check_LABELS
+       AND NOT "long" IN_LIST check_LABELS
+       AND ("unit" IN_LIST check_LABELS OR "editor" IN_LIST check_LABELS)
+       AND (check_THREADS OR NOT GRINDLE_SANITIZE STREQUAL "thread"))
+        list(APPEND check_LABELS sanitize)
+    endif()
+    if("sanitize" IN_LIST check_LABELS AND TARGET "${first}")
+        add_dependencies(grindle_sanitized "${first}")
+    endif()
 
     if(check_NEEDS)
         list(POP_FRONT check_COMMAND program)
@@ -59,14 +75,15 @@ function(grindle_check name)
     endif()
 endfunction()
 
-# grindle_gtest_checks(<GoogleTest program> LABELS <label> [PROPERTIES <test property> <value>...])
+# grindle_gtest_checks(<GoogleTest program> LABELS <label> [THREADS]
+#                      [PROPERTIES <test property> <value>...])
 # One check per test case of the program, named <name>/<suite>.<case> for grindle_<name>_tests,
 # found when CTest starts (so a cross build runs nothing while it builds); otherwise as
 # grindle_check without NEEDS. One label, and properties of one value each: the discovery loses
-# the semicolons of a list.
+# the semicolons of a list. A sanitizer build runs the program once instead, as check <name>.
 include(GoogleTest)
 function(grindle_gtest_checks program)
-    cmake_parse_arguments(PARSE_ARGV 1 check "" "LABELS" "PROPERTIES")
+    cmake_parse_arguments(PARSE_ARGV 1 check "THREADS" "LABELS" "PROPERTIES")
     if(NOT DEFINED check_LABELS OR DEFINED check_UNPARSED_ARGUMENTS)
         message(FATAL_ERROR "grindle_gtest_checks(${program}): needs LABELS")
     endif()
@@ -74,11 +91,20 @@ function(grindle_gtest_checks program)
         message(FATAL_ERROR
             "grindle_gtest_checks(${program}): no label ${check_LABELS} (${GRINDLE_CHECK_LABELS})")
     endif()
+    string(REGEX REPLACE "^grindle_(.*)_tests$" "\\1" name "${program}")
+    if(GRINDLE_SANITIZE)
+        set(threads "")
+        if(check_THREADS)
+            set(threads THREADS)
+        endif()
+        grindle_check(${name} LABELS ${check_LABELS} ${threads} COMMAND ${program}
+            PROPERTIES ${check_PROPERTIES})
+        return()
+    endif()
     set(locks "")
     if(check_LABELS STREQUAL "editor")
         set(locks RESOURCE_LOCK display)
     endif()
-    string(REGEX REPLACE "^grindle_(.*)_tests$" "\\1" name "${program}")
     gtest_discover_tests(${program} TEST_PREFIX "${name}/" DISCOVERY_MODE PRE_TEST
         PROPERTIES LABELS ${check_LABELS} SKIP_RETURN_CODE 77 FIXTURES_REQUIRED machine
                    ${locks} ${check_PROPERTIES})

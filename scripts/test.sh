@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything, runs every check but the long ones and fuzzes the
-# saved-state reader for a minute.
+# Installs what is missing, builds everything, runs every check but the long ones, the unit tests
+# under sanitizers too, and fuzzes the saved-state reader for a minute.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -11,10 +11,14 @@ scripts/setup.sh
 scripts/build-deb.sh build -DGRINDLE_BUILD_TESTS=ON
 scripts/build-windows.sh build-windows
 scripts/build-core-aarch64.sh build/core-aarch64
-# Only the fuzzing at the end needs the fuzzer: it builds beside the checks, on the processor time
-# they leave (most run one process at a time), at a lower priority so that they keep theirs.
-nice -n 10 scripts/build-fuzz.sh >build/fuzz-build.log 2>&1 &
-fuzz_build=$!
+# The sanitizer builds (the unit tests under AddressSanitizer and UBSan with the fuzzer, and under
+# ThreadSanitizer) build beside the checks, one after the other, on the processor time the checks
+# leave (most run one process at a time), at a lower priority so that they keep theirs.
+(
+    nice -n 10 scripts/build-sanitized.sh address
+    nice -n 10 scripts/build-sanitized.sh thread
+) >build/sanitized-build.log 2>&1 &
+sanitized_build=$!
 
 # Every check is a CTest test (cmake/Checks.cmake lists the labels). The editor's need a display:
 # Xvfb gives every test one. Tests labelled "long" run for many minutes and are left to
@@ -25,12 +29,18 @@ xvfb-run -a -s "-screen 0 1280x1024x24" \
 # CTest says which checks it skipped; their own output says why.
 awk '/^[0-9]+\/[0-9]+ Test: / { name = $3 } /^SKIP: / { print name ": " $0 }' \
     build/Testing/Temporary/LastTest.log
-fuzz_status=0
-wait "$fuzz_build" || fuzz_status=$?
+sanitized_status=0
+wait "$sanitized_build" || sanitized_status=$?
 [ "$status" -eq 0 ] || exit "$status"
-if [ "$fuzz_status" -ne 0 ]; then
-    cat build/fuzz-build.log
-    exit "$fuzz_status"
+if [ "$sanitized_status" -ne 0 ]; then
+    cat build/sanitized-build.log
+    exit "$sanitized_status"
 fi
 
+# The unit and editor tests again under each sanitizer, with the replay of every block the fuzzer
+# has failed on, then a minute of fuzzing.
+for dir in build-fuzz build-tsan; do
+    xvfb-run -a -s "-screen 0 1280x1024x24" \
+        ctest --test-dir "$dir" --output-on-failure -L sanitize -j 2
+done
 scripts/fuzz.sh 60

@@ -3,6 +3,7 @@
 #include "EditorSize.h"
 #include "FlexyParameter.h"
 #include "ParameterLayout.h"
+#include "SampleGuard.h"
 #include "StandaloneGuitarProcessor.h"
 #include "StateBlockCheck.h"
 #include "StateFormat.h"
@@ -120,14 +121,8 @@ void TheGrindleAudioProcessor::process(juce::AudioBuffer<float>& buffer, bool by
     if (numInputs <= 0 || maximumPieceSize <= 0)
         return;
 
-    // A NaN or infinity would stay in the dry delay for good; silence such samples at the door.
-    for (int channel = 0; channel < numInputs; ++channel)
-    {
-        float* samples = buffer.getWritePointer(channel);
-        for (int i = 0; i < buffer.getNumSamples(); ++i)
-            if (!std::isfinite(samples[i]))
-                samples[i] = 0.0f;
-    }
+    // The dry delay and the host bypass keep the input as it arrives.
+    sampleGuard::apply(buffer, numInputs, sampleGuard::halfRange);
 
     if (startPending)
     {
@@ -155,12 +150,16 @@ void TheGrindleAudioProcessor::process(juce::AudioBuffer<float>& buffer, bool by
                                processPiece(piece);
                            });
     }
+    // The output gain and the mix can overflow what the pedal made.
+    sampleGuard::apply(buffer, numInputs, sampleGuard::fullRange);
 }
 
 void TheGrindleAudioProcessor::processPiece(juce::AudioBuffer<float>& piece)
 {
     dryWet.pushDrySamples(juce::dsp::AudioBlock<float>(piece));
     applyGain(piece, preGain);
+    // The input gain can take a finite input past the float range, into the engine's rings.
+    sampleGuard::apply(piece, piece.getNumChannels(), sampleGuard::fullRange);
     engine->process(piece, piece.getNumChannels());
     applyGain(piece, postGain);
     dryWet.mixWetSamples(juce::dsp::AudioBlock<float>(piece));

@@ -7,6 +7,23 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+namespace
+{
+// Where the allocation below goes, so that the compiler cannot leave it out.
+void* volatile kept = nullptr;
+} // namespace
+
+// Otherwise a counter that saw nothing would pass every test here.
+TEST(NoAllocation, TheCounterSeesAnAllocation)
+{
+    const AllocationCounter counter;
+    auto block = std::make_unique<char[]>(100);
+    kept = block.get();
+    EXPECT_GT(counter.count(), 0);
+}
+
 TEST(NoAllocation, ProcessBlockAllocatesNothing)
 {
     juce::ScopedJuceInitialiser_GUI juce;

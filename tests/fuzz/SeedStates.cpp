@@ -2,6 +2,7 @@
 #include "processor/TheGrindleAudioProcessor.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -9,6 +10,20 @@ void save(TheGrindleAudioProcessor& processor, const juce::File& file)
 {
     juce::MemoryBlock block;
     processor.getStateInformation(block);
+    file.replaceWithData(block.getData(), block.getSize());
+}
+
+// A state block holding the text as it is, however the framework would write it.
+void saveText(const juce::File& file, const char* text)
+{
+    juce::MemoryBlock block;
+    juce::MemoryOutputStream out(block, false);
+    out.writeInt(0x21324356); // "VC2!"
+    const auto length = static_cast<int>(std::strlen(text));
+    out.writeInt(length);
+    out.write(text, static_cast<size_t>(length));
+    out.writeByte(0);
+    out.flush();
     file.replaceWithData(block.getData(), block.getSize());
 }
 
@@ -55,5 +70,21 @@ int main(int argc, char** argv)
     juce::MemoryBlock block;
     juce::AudioProcessor::copyXmlToBinary(*xml, block);
     folder.getChildFile("later-version.state").replaceWithData(block.getData(), block.getSize());
+
+    // What the reader does beyond the states above: references, character data, comments,
+    // quotes of both kinds, nesting and text between elements.
+    const char* const texts[] = {
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <TheGrindleVelmora plugin_version=\"1\">"
+        "<PARAM id=\"p&#x30;\" value=\"0&#46;25\"/><PARAM id='p1' value='&amp;&lt;&gt;&quot;"
+        "&apos;'/></TheGrindleVelmora>",
+        "<?xml version=\"1.0\"?> <thegrindlevelmora><!-- a --><![CDATA[ <PARAM/> ]]>"
+        "<PARAM id=\"drywet\" value=\"50\"><a><b>text &#10; more</b></a></PARAM>"
+        "</thegrindlevelmora>",
+        "<TheGrindleVelmora oversampling=\"1\">\r\n <PARAM id=\"pregain\" value=\"-1e39\"/>"
+        "<PARAM id=\"postgain\" value=\"nan\"/>&unknown;</TheGrindleVelmora>",
+    };
+    int n = 0;
+    for (const char* text : texts)
+        saveText(folder.getChildFile("markup-" + juce::String(++n) + ".state"), text);
     return 0;
 }

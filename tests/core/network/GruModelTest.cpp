@@ -15,7 +15,6 @@ constexpr int H = 16;
 using Model = GruModel<H>;
 // Blob offsets of the fields, in floats.
 constexpr int fieldBiz = 6 * H + 3 * H * H + H;
-constexpr int fieldBhn = 6 * H + 3 * H * H + 5 * H;
 constexpr int fieldWin = 4 * H;
 constexpr int fieldWout = 12 * H + 3 * H * H;
 constexpr int fieldBout = Model::blobFloats - 1;
