@@ -30,8 +30,7 @@ const Burst bursts[] = {
     // Past it in the output gain when the pedal is bypassed.
     {"overflowing in the output gain", 1.0e37f, -1.0e37f, 0.0f, 48.0f},
     {"at the edge", std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), 0.0f},
-    {"NaN", std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(),
-     0.0f},
+    {"NaN", std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN(), 0.0f},
     {"infinities", inf, -inf, 0.0f},
 };
 
@@ -76,16 +75,16 @@ TEST(ExtremeInput, OutputStaysFiniteAndThePedalPlaysOnSoonAfter)
                         SCOPED_TRACE(testing::Message()
                                      << burst.name << ", " << rate << " Hz, "
                                      << (oversampled ? "four times" : "base") << " stage, pedal "
-                                     << (footswitch > 0.5f ? "bypassed" : "in") << ", mix "
-                                     << mix << " %");
+                                     << (footswitch > 0.5f ? "bypassed" : "in") << ", mix " << mix
+                                     << " %");
                         auto& parameters = processor.parameters;
                         signals::setPlain(parameters, "pbypass", footswitch);
                         signals::setPlain(parameters, "drywet", mix);
                         signals::setPlain(parameters, "pregain", burst.preGain);
                         signals::setPlain(parameters, "postgain", burst.postGain);
                         processor.prepareToPlay(rate, 512);
-                        const auto output = signals::renderInBlocks(
-                            processor, withBurst(clean, at, burst), 512);
+                        const auto output =
+                            signals::renderInBlocks(processor, withBurst(clean, at, burst), 512);
 
                         int bad = 0;
                         for (int channel = 0; channel < 2; ++channel)

@@ -71,8 +71,8 @@ TEST(StateBlockCheck, OnlyTheReferencesTheFrameworkWritesAreRead)
 TEST(StateBlockCheck, OnlyCommentsAndCharacterDataMayOpenWithAnExclamationMark)
 {
     const Case cases[] = {
-        {"document type",
-         "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"&e;\">]><a>&e;</a>", false},
+        {"document type", "<?xml version=\"1.0\"?><!DOCTYPE a [<!ENTITY e \"&e;\">]><a>&e;</a>",
+         false},
         {"document type naming a file", "<!DOCTYPE a SYSTEM \"/etc/passwd\"><a/>", false},
         {"document type in lower case", head + "<!doctype a>" + whole, false},
         {"comment", head + "<!-- a -->" + whole, true},
