@@ -21,4 +21,4 @@ fi
 # the native run covers, while the networks' bits here are pinned by the fixture test.
 # --gtest_filter='*' runs it too.
 qemu-aarch64 -L /usr/aarch64-linux-gnu "$tests" \
-    --gtest_filter=-TrainedModel.ResetStartsTheNetworksAtRest "$@"
+    --gtest_filter=-TrainedModelTest.ResetStartsTheNetworksAtRest "$@"

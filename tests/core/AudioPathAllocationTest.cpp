@@ -14,7 +14,7 @@ namespace grindle
 namespace
 {
 
-TEST(AudioPath, ProcessingBlocksAllocatesNothing)
+TEST(AudioPathTest, ProcessingBlocksAllocatesNothing)
 {
     auto chain = std::make_unique<PedalChain>();
     ChannelResampler channel;

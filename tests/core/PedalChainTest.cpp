@@ -12,7 +12,7 @@ namespace grindle
 namespace
 {
 
-TEST(StepToward, SweepsTakeTheirNumberOfSteps)
+TEST(StepTowardTest, SweepsTakeTheirNumberOfSteps)
 {
     const struct
     {

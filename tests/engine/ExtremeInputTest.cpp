@@ -54,7 +54,7 @@ float rms(const juce::AudioBuffer<float>& buffer, int channel, int start, int le
 }
 } // namespace
 
-TEST(ExtremeInput, OutputStaysFiniteAndThePedalPlaysOnSoonAfter)
+TEST(ExtremeInputTest, OutputStaysFiniteAndThePedalPlaysOnSoonAfter)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     for (const double rate : {44100.0, 48000.0, 96000.0})

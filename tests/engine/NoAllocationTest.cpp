@@ -16,7 +16,7 @@ void* volatile kept = nullptr;
 } // namespace
 
 // Otherwise a counter that saw nothing would pass every test here.
-TEST(NoAllocation, TheCounterSeesAnAllocation)
+TEST(NoAllocationTest, TheCounterSeesAnAllocation)
 {
     const AllocationCounter counter;
     auto block = std::make_unique<char[]>(100);
@@ -24,7 +24,7 @@ TEST(NoAllocation, TheCounterSeesAnAllocation)
     EXPECT_GT(counter.count(), 0);
 }
 
-TEST(NoAllocation, ProcessBlockAllocatesNothing)
+TEST(NoAllocationTest, ProcessBlockAllocatesNothing)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     TheGrindleAudioProcessor processor;

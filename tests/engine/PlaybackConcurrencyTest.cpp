@@ -10,7 +10,7 @@
 #include <atomic>
 #include <thread>
 
-TEST(PlaybackConcurrency, ControlsAndStageSwitchesWhilePlaying)
+TEST(PlaybackConcurrencyTest, ControlsAndStageSwitchesWhilePlaying)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     TheGrindleAudioProcessor processor;

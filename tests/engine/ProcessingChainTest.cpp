@@ -216,7 +216,7 @@ TEST_F(ProcessingChainTest, TheHostHearsOfALatencyChangeOnlyOnce)
 
 // Hosts sometimes send more than they announced: the output must be what the announced block
 // size would have given, with nothing of the rings' fallback value and nothing lost by the mixer.
-TEST(BlocksLongerThanAnnounced, GiveTheSameOutput)
+TEST(BlocksLongerThanAnnouncedTest, GiveTheSameOutput)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     auto renderWith = [](double rate, int announced, const juce::AudioBuffer<float>& input)
@@ -310,7 +310,7 @@ TEST_F(ProcessingChainTest, OutputGainScalesThePedalInputGainDrivesIt)
 }
 
 // Once the mixer's 50 ms ramp from all wet is over, "drywet" at 50 gives half of each path.
-TEST(DryWetMix, HalfIsHalfDryPlusHalfWet)
+TEST(DryWetMixTest, HalfIsHalfDryPlusHalfWet)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     const auto input = signals::noise(2, 9600, 0.3f, 16);
@@ -334,7 +334,7 @@ TEST(DryWetMix, HalfIsHalfDryPlusHalfWet)
 
 // A host that stops playback calls reset(): what follows must sound exactly as after a new
 // preparation at the same rate, with nothing left of the audio, the ramps or the bypass fade.
-TEST(Reset, RestartsAsAPreparationDoes)
+TEST(ResetTest, RestartsAsAPreparationDoes)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     const auto before = signals::noise(2, 3000, 0.5f, 17);
@@ -380,7 +380,7 @@ TEST(Reset, RestartsAsAPreparationDoes)
 
 // No thump at the start or after a stop: silence in is the pedal's resting output from the first
 // sample, for the knobs as they are at that moment.
-TEST(Reset, SilenceComesOutAtRestFromTheFirstSample)
+TEST(ResetTest, SilenceComesOutAtRestFromTheFirstSample)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     const struct
@@ -427,7 +427,7 @@ TEST(Reset, SilenceComesOutAtRestFromTheFirstSample)
 
 // Behind either bypass the pedal runs on, so that engaging it brings back exactly what a pedal
 // never bypassed plays, once the crossfade is over: no transient from networks that stood still.
-TEST(Bypass, EngagingThePedalGivesWhatItWouldHavePlayedAllAlong)
+TEST(BypassTest, EngagingThePedalGivesWhatItWouldHavePlayedAllAlong)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     constexpr int block = 512;

@@ -40,7 +40,7 @@ void expectSameBits(const juce::AudioBuffer<float>& a, const juce::AudioBuffer<f
 }
 } // namespace
 
-TEST(StartValues, EveryRouteToTheSettingsSoundsTheSameFromTheFirstSample)
+TEST(StartValuesTest, EveryRouteToTheSettingsSoundsTheSameFromTheFirstSample)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     const auto earlier = signals::noise(2, 3000, 0.5f, 30);
@@ -94,7 +94,7 @@ TEST(StartValues, EveryRouteToTheSettingsSoundsTheSameFromTheFirstSample)
 }
 
 // All dry: the input delayed by the latency from the very first sample, with no fade from wet.
-TEST(StartValues, ADryMixIsDryFromTheFirstSample)
+TEST(StartValuesTest, ADryMixIsDryFromTheFirstSample)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     const auto input = signals::noise(2, 4096, 0.5f, 32);

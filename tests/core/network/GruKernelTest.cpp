@@ -114,7 +114,7 @@ void compareWithReference(SimdLevel level, float weightScale, bool flushToZero, 
     EXPECT_EQ(mismatches, 0);
 }
 
-TEST(GruKernel, EveryPathEqualsTheScalarReference)
+TEST(GruKernelTest, EveryPathEqualsTheScalarReference)
 {
     unsigned seed = 1;
     for (auto level : test::supportedLevels())
@@ -214,7 +214,7 @@ void compareChainWithReference(SimdLevel level, int channelCount, float weightSc
     EXPECT_EQ(mismatches, 0);
 }
 
-TEST(GruKernel, FusedChainEqualsTheScalarReference)
+TEST(GruKernelTest, FusedChainEqualsTheScalarReference)
 {
     unsigned seed = 100;
     for (auto level : test::supportedLevels())
@@ -249,7 +249,7 @@ std::vector<float> activationProbeBlob()
 
 // Every level's logistic and tanh against the reference's across the whole float range: every
 // 4096th bit pattern, so every exponent with 2048 mantissas, and the clamps' edges.
-TEST(GruKernel, ActivationsEqualTheReferenceOverEveryExponent)
+TEST(GruKernelTest, ActivationsEqualTheReferenceOverEveryExponent)
 {
     const auto blob = activationProbeBlob();
     reference::ScalarGru<16> ref;
@@ -282,7 +282,7 @@ TEST(GruKernel, ActivationsEqualTheReferenceOverEveryExponent)
     }
 }
 
-TEST(GruKernel, ActivationsHitTheirExactValues)
+TEST(GruKernelTest, ActivationsHitTheirExactValues)
 {
     using namespace reference;
     EXPECT_EQ(logistic(0.0f), 0.5f);

@@ -37,7 +37,7 @@ std::vector<float> someInputs(unsigned seed, int n = 300)
     return in;
 }
 
-class GruModelLevels : public testing::TestWithParam<SimdLevel>
+class GruModelLevelsTest : public testing::TestWithParam<SimdLevel>
 {
 protected:
     void SetUp() override
@@ -49,7 +49,7 @@ protected:
     Model model;
 };
 
-TEST_P(GruModelLevels, ConstantOutputsFromBiasOnlyWeights)
+TEST_P(GruModelLevelsTest, ConstantOutputsFromBiasOnlyWeights)
 {
     auto blob = test::zeroBlob<H>();
     ASSERT_TRUE(test::load(model, blob));
@@ -63,7 +63,7 @@ TEST_P(GruModelLevels, ConstantOutputsFromBiasOnlyWeights)
         ASSERT_EQ(y, 0.25f);
 }
 
-TEST_P(GruModelLevels, SaturatedUpdateGateFreezesTheState)
+TEST_P(GruModelLevelsTest, SaturatedUpdateGateFreezesTheState)
 {
     std::mt19937 rng(3);
     auto blob = test::randomBlob<H>(rng, 0.5f);
@@ -75,7 +75,7 @@ TEST_P(GruModelLevels, SaturatedUpdateGateFreezesTheState)
     EXPECT_TRUE(model.hiddenState().isZero(0.0f));
 }
 
-TEST_P(GruModelLevels, ClosedUpdateGatePassesTheCandidate)
+TEST_P(GruModelLevelsTest, ClosedUpdateGatePassesTheCandidate)
 {
     // z = 0 exactly (gate input -100), n = tanh(x0), output = h[0] = n.
     auto blob = test::zeroBlob<H>();
@@ -92,7 +92,7 @@ TEST_P(GruModelLevels, ClosedUpdateGatePassesTheCandidate)
     EXPECT_EQ(model.forward(-20.0f, 0.0f), -1.0f);
 }
 
-TEST_P(GruModelLevels, ResetReproducesTheSameOutputs)
+TEST_P(GruModelLevelsTest, ResetReproducesTheSameOutputs)
 {
     std::mt19937 rng(5);
     ASSERT_TRUE(test::load(model, test::randomBlob<H>(rng, 1.0f)));
@@ -102,7 +102,7 @@ TEST_P(GruModelLevels, ResetReproducesTheSameOutputs)
     EXPECT_EQ(outputs(model, in), first);
 }
 
-TEST_P(GruModelLevels, NanPoisonsTheStateUntilReset)
+TEST_P(GruModelLevelsTest, NanPoisonsTheStateUntilReset)
 {
     std::mt19937 rng(7);
     ASSERT_TRUE(test::load(model, test::randomBlob<H>(rng, 1.0f)));
@@ -121,10 +121,10 @@ TEST_P(GruModelLevels, NanPoisonsTheStateUntilReset)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLevels, GruModelLevels, testing::ValuesIn(test::allLevels),
+INSTANTIATE_TEST_SUITE_P(AllLevels, GruModelLevelsTest, testing::ValuesIn(test::allLevels),
                          [](const auto& info) { return std::string(test::levelName(info.param)); });
 
-TEST(GruModelLoad, FieldsLandInTheirPlaces)
+TEST(GruModelLoadTest, FieldsLandInTheirPlaces)
 {
     struct Case
     {
@@ -157,7 +157,7 @@ TEST(GruModelLoad, FieldsLandInTheirPlaces)
     EXPECT_EQ(model.outputBias(), -3.5f);
 }
 
-TEST(GruModelLoad, LoadingClearsTheState)
+TEST(GruModelLoadTest, LoadingClearsTheState)
 {
     std::mt19937 rng(9);
     const auto blob = test::randomBlob<H>(rng, 1.0f);
@@ -169,7 +169,7 @@ TEST(GruModelLoad, LoadingClearsTheState)
     EXPECT_TRUE(model.hiddenState().isZero(0.0f));
 }
 
-TEST(GruModelLoad, RefusesAnythingButTheExactSize)
+TEST(GruModelLoadTest, RefusesAnythingButTheExactSize)
 {
     std::mt19937 rng(11);
     const auto good = test::randomBlob<H>(rng, 1.0f);

@@ -57,18 +57,18 @@ template <int H> void checkAgainstReference(const char* blobPath, const char* re
     EXPECT_EQ(failures, 0);
 }
 
-TEST(TrainedModel, DriveMatchesTheTrainingCode)
+TEST(TrainedModelTest, DriveMatchesTheTrainingCode)
 {
     checkAgainstReference<32>(GRINDLE_DRIVE_BLOB, GRINDLE_DRIVE_REFERENCE);
 }
 
-TEST(TrainedModel, ToneMatchesTheTrainingCode)
+TEST(TrainedModelTest, ToneMatchesTheTrainingCode)
 {
     checkAgainstReference<16>(GRINDLE_TONE_BLOB, GRINDLE_TONE_REFERENCE);
 }
 
 // Its rows are at four times the model rate, as the oversampled drive stage runs it.
-TEST(TrainedModel, OversampledDriveMatchesTheTrainingCode)
+TEST(TrainedModelTest, OversampledDriveMatchesTheTrainingCode)
 {
     checkAgainstReference<32>(GRINDLE_DRIVE_X4_BLOB, GRINDLE_DRIVE_X4_REFERENCE);
 }
@@ -120,7 +120,7 @@ std::vector<float> chainOutputs(SimdLevel level)
 // Every level on every processor gives the bits in the fixture, which the scalar level wrote on
 // x86-64: run this test with GRINDLE_WRITE_CHAIN_BITS set to the fixture's path to write it
 // again (after retraining, say).
-TEST(TrainedModel, ChainGivesTheCommittedBitsAtEveryLevel)
+TEST(TrainedModelTest, ChainGivesTheCommittedBitsAtEveryLevel)
 {
     if (const char* path = std::getenv("GRINDLE_WRITE_CHAIN_BITS"))
     {
@@ -149,7 +149,7 @@ TEST(TrainedModel, ChainGivesTheCommittedBitsAtEveryLevel)
 // A reset starts both networks where a long silence leaves them, for every knob setting: silence
 // in then gives the resting output from the first sample, with no drift that would sound as a
 // thump. Off the 0.01 steps of the knobs too.
-TEST(TrainedModel, ResetStartsTheNetworksAtRest)
+TEST(TrainedModelTest, ResetStartsTheNetworksAtRest)
 {
     PedalChain chain;
     loadShipped(chain);
@@ -203,7 +203,7 @@ double inharmonicDb(const std::vector<float>& y, int toneBin)
 
 // A loud 4 kHz note at full Gain: its harmonics above 22 kHz fold back into the band at the model
 // rate; the oversampled drive stage keeps most of them out.
-TEST(TrainedModel, OversampledDriveFoldsBackLess)
+TEST(TrainedModelTest, OversampledDriveFoldsBackLess)
 {
     constexpr int length = 4096, toneBin = 372; // 4005.2 Hz
     PedalChain chain;

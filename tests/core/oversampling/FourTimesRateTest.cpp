@@ -17,7 +17,7 @@ float sine(double hz, double rate, int n)
 // Up then down again is a pure delay of the stated latency across the band, and the process in
 // between sees the input at four times the rate in order: any slip in the branches' indexing, the
 // taps, the order of the four samples or the wait between the steps shows far above these bounds.
-TEST(FourTimesRate, HandsOnTheSignalAtFourTimesTheRateAndOnlyDelays)
+TEST(FourTimesRateTest, HandsOnTheSignalAtFourTimesTheRateAndOnlyDelays)
 {
     // The way up delays by both steps' centre taps: 69 samples at twice the rate, 15 at four.
     constexpr int upDelay = 2 * 69 + 15;
@@ -52,7 +52,7 @@ TEST(FourTimesRate, HandsOnTheSignalAtFourTimesTheRateAndOnlyDelays)
 
 // After a reset to a value, silence in and that value out of the process give back its resting
 // output at once and from then on.
-TEST(FourTimesRate, RestsWhereItWasReset)
+TEST(FourTimesRateTest, RestsWhereItWasReset)
 {
     FourTimesRate rate;
     rate.reset(0.37f);

@@ -34,7 +34,7 @@ std::vector<float> rampThrough(ChannelResampler& channel, int total,
     return signal;
 }
 
-TEST(ChannelResampler, LatencyFollowsTheHostRate)
+TEST(ChannelResamplerTest, LatencyFollowsTheHostRate)
 {
     const struct
     {
@@ -49,7 +49,7 @@ TEST(ChannelResampler, LatencyFollowsTheHostRate)
     }
 }
 
-TEST(ChannelResampler, RateRatioIsExactAndInLowestTerms)
+TEST(ChannelResamplerTest, RateRatioIsExactAndInLowestTerms)
 {
     const struct
     {
@@ -66,7 +66,7 @@ TEST(ChannelResampler, RateRatioIsExactAndInLowestTerms)
     }
 }
 
-TEST(ChannelResampler, RampStartsAsTheSchemePrescribes)
+TEST(ChannelResamplerTest, RampStartsAsTheSchemePrescribes)
 {
     ChannelResampler channel;
     channel.prepare(48000.0, 64);
@@ -82,7 +82,7 @@ TEST(ChannelResampler, RampStartsAsTheSchemePrescribes)
 // The reported delay at every rate, whatever the blocks: tiny, irregular, a first block shorter
 // than the latency, and blocks far above the announced maximum. No sample of the ring's 999 may
 // leak.
-TEST(ChannelResampler, RampIsDelayedByLatencyPlusTwoForAnyBlocks)
+TEST(ChannelResamplerTest, RampIsDelayedByLatencyPlusTwoForAnyBlocks)
 {
     struct Blocks
     {
@@ -114,7 +114,7 @@ TEST(ChannelResampler, RampIsDelayedByLatencyPlusTwoForAnyBlocks)
         }
 }
 
-TEST(ChannelResampler, ModelSamplesPerBlockAt48k)
+TEST(ChannelResamplerTest, ModelSamplesPerBlockAt48k)
 {
     ChannelResampler channel;
     channel.prepare(48000.0, 512);
@@ -141,7 +141,7 @@ TEST(ChannelResampler, ModelSamplesPerBlockAt48k)
     }
 }
 
-TEST(ChannelResampler, PrepareAndResetRestartTheStream)
+TEST(ChannelResamplerTest, PrepareAndResetRestartTheStream)
 {
     ChannelResampler channel;
     channel.prepare(96000.0, 128);
@@ -214,7 +214,7 @@ double bandLimitedErrorDb(double rate, double frequency, int chainDelay,
     return 10.0 * std::log10(error / level);
 }
 
-TEST(ChannelResampler, BandLimitedDelaysByTheLatencyExactly)
+TEST(ChannelResamplerTest, BandLimitedDelaysByTheLatencyExactly)
 {
     const struct
     {
@@ -235,7 +235,7 @@ TEST(ChannelResampler, BandLimitedDelaysByTheLatencyExactly)
     }
 }
 
-TEST(ChannelResampler, BandLimitedStopsWhatTheModelRateCannotCarry)
+TEST(ChannelResamplerTest, BandLimitedStopsWhatTheModelRateCannotCarry)
 {
     // From 24100 Hz on a tone would fold below 20 kHz on the way in.
     for (const double rate : {96000.0, 192000.0})
@@ -248,7 +248,7 @@ TEST(ChannelResampler, BandLimitedStopsWhatTheModelRateCannotCarry)
         }
 }
 
-TEST(ChannelResampler, BandLimitedHoldsForAnyBlocks)
+TEST(ChannelResamplerTest, BandLimitedHoldsForAnyBlocks)
 {
     const struct
     {
@@ -272,7 +272,7 @@ TEST(ChannelResampler, BandLimitedHoldsForAnyBlocks)
 // Two channels converted together: the same bits as each converted alone, around chains that
 // keep state, for both conversions, blocks beyond the maximum among them; in step only while
 // both have converted the same.
-TEST(ChannelResampler, PairEqualsEachChannelAlone)
+TEST(ChannelResamplerTest, PairEqualsEachChannelAlone)
 {
     const auto echo = [](float& memory)
     {
@@ -330,7 +330,7 @@ TEST(ChannelResampler, PairEqualsEachChannelAlone)
 }
 
 // What the chain makes of silence comes out from the first sample, as before the stream.
-TEST(ChannelResampler, BandLimitedStartsAtTheLeadIn)
+TEST(ChannelResamplerTest, BandLimitedStartsAtTheLeadIn)
 {
     ChannelResampler channel;
     channel.prepare(48000.0, 64, {true, 69});

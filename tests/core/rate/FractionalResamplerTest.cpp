@@ -20,7 +20,7 @@ SampleRing ringOf(std::initializer_list<float> values)
     return ring;
 }
 
-TEST(FractionalResampler, InterpolatesBetweenNeighbours)
+TEST(FractionalResamplerTest, InterpolatesBetweenNeighbours)
 {
     const auto source = ringOf({3.0f, 5.0f, -1.0f, 2.0f});
     FractionalResampler r;
@@ -34,7 +34,7 @@ TEST(FractionalResampler, InterpolatesBetweenNeighbours)
     EXPECT_EQ(r.getPosition(), 2.25);
 }
 
-TEST(FractionalResampler, NeverReadsAtOrBeyondTheLimit)
+TEST(FractionalResamplerTest, NeverReadsAtOrBeyondTheLimit)
 {
     const auto source = ringOf({1.0f, 2.0f});
     FractionalResampler r;
@@ -45,7 +45,7 @@ TEST(FractionalResampler, NeverReadsAtOrBeyondTheLimit)
     EXPECT_EQ(r.produced(), 1);
 }
 
-TEST(FractionalResampler, StopsAtTheMaximumCount)
+TEST(FractionalResamplerTest, StopsAtTheMaximumCount)
 {
     const auto source = ringOf({1.0f, 2.0f, 3.0f, 4.0f, 5.0f});
     FractionalResampler r;
@@ -59,7 +59,7 @@ TEST(FractionalResampler, StopsAtTheMaximumCount)
     EXPECT_EQ(out[2], 5.0f);
 }
 
-TEST(FractionalResampler, PushesIntoARing)
+TEST(FractionalResamplerTest, PushesIntoARing)
 {
     const auto source = ringOf({0.0f, 2.0f, 4.0f});
     SampleRing sink;
@@ -85,7 +85,7 @@ float interpolatedAt(const SampleRing& source, double position)
 
 // Where a double position never rounds (steps that are powers of two, and 3/4), the exact phase
 // must give the very same samples as before.
-TEST(FractionalResampler, SameBitsAsADoublePositionWhereThatIsExact)
+TEST(FractionalResamplerTest, SameBitsAsADoublePositionWhereThatIsExact)
 {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> sample(-1.0f, 1.0f);

@@ -16,7 +16,7 @@ namespace grindle
 namespace
 {
 
-TEST(ChannelResamplerDay, WritesEveryOutputSample)
+TEST(ChannelResamplerDayTest, WritesEveryOutputSample)
 {
     for (const bool bandLimited : {false, true})
         for (double rate : {48000.0, 96000.0})

@@ -37,7 +37,7 @@ void expectSamePhase(const ResamplerPhase& a, const ResamplerPhase& b, std::int6
     ASSERT_EQ(a.weightBelow(), b.weightBelow());
 }
 
-TEST(ResamplerPhase, JumpingAheadEqualsSteppingOneByOne)
+TEST(ResamplerPhaseTest, JumpingAheadEqualsSteppingOneByOne)
 {
     for (const auto& step : conversionSteps())
     {
@@ -56,7 +56,7 @@ TEST(ResamplerPhase, JumpingAheadEqualsSteppingOneByOne)
 
 // After a whole number of periods near 10^11 outputs (over a week at 192000 Hz) the read indices
 // have moved by exactly that many steps and every interpolation weight repeats bit for bit.
-TEST(ResamplerPhase, AHundredBillionStepsOnEverythingRepeats)
+TEST(ResamplerPhaseTest, AHundredBillionStepsOnEverythingRepeats)
 {
     for (const auto& step : conversionSteps())
     {
@@ -75,7 +75,7 @@ TEST(ResamplerPhase, AHundredBillionStepsOnEverythingRepeats)
     }
 }
 
-TEST(ResamplerPhase, WeightIsTheDistanceToTheSampleAbove)
+TEST(ResamplerPhaseTest, WeightIsTheDistanceToTheSampleAbove)
 {
     ResamplerPhase phase;
     phase.reset(160, 147);

@@ -7,7 +7,7 @@ namespace grindle
 namespace
 {
 
-TEST(SampleRing, HoldsExactlyCapacitySamples)
+TEST(SampleRingTest, HoldsExactlyCapacitySamples)
 {
     for (int capacity : {1, 3, 8})
     {
@@ -25,7 +25,7 @@ TEST(SampleRing, HoldsExactlyCapacitySamples)
     }
 }
 
-TEST(SampleRing, SlotsAreWritableInPlace)
+TEST(SampleRingTest, SlotsAreWritableInPlace)
 {
     SampleRing ring;
     ring.allocate(4);
@@ -36,7 +36,7 @@ TEST(SampleRing, SlotsAreWritableInPlace)
     EXPECT_EQ(ring.sampleAt(4), 0.0f);
 }
 
-TEST(SampleRing, EmptyRingsHoldNothingAndDoNotFault)
+TEST(SampleRingTest, EmptyRingsHoldNothingAndDoNotFault)
 {
     SampleRing unallocated;
     EXPECT_EQ(unallocated.getCapacity(), -1);
@@ -50,7 +50,7 @@ TEST(SampleRing, EmptyRingsHoldNothingAndDoNotFault)
     EXPECT_EQ(zero.sampleAt(1), SampleRing::missing);
 }
 
-TEST(SampleRing, AllocationStartsAfresh)
+TEST(SampleRingTest, AllocationStartsAfresh)
 {
     SampleRing ring;
     ring.allocate(4);
