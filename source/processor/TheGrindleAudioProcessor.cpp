@@ -65,13 +65,15 @@ void TheGrindleAudioProcessor::prepareToPlay(double sampleRate, int maximumExpec
         smoother.reset(rampLength);
 
     setLatencySamples(latency);
-    // Only rates beyond any host's reach give more latency than the mixer has room for.
-    dryWet.setWetLatency(static_cast<float>(std::min(latency, NeuralPedalEngine::maximumLatency)));
+    const int largest = grindle::StageTiming::largestLatency(sampleRate);
+    dryWet = juce::dsp::DryWetMixer<float>(largest);
+    dryWet.setWetLatency(static_cast<float>(latency));
     maximumPieceSize = std::max(1, maximumExpectedSamplesPerBlock);
     preparedRate = sampleRate;
     dryWet.prepare({sampleRate, static_cast<juce::uint32>(maximumPieceSize),
                     static_cast<juce::uint32>(std::max(1, getTotalNumInputChannels()))});
-    hostBypass.prepare(latency, grindle::BypassCrossfade::fadeLengthFor(sampleRate));
+    hostBypass.prepare(largest, grindle::BypassCrossfade::fadeLengthFor(sampleRate));
+    hostBypass.setDelay(latency);
     startAtCurrentValues();
     // The LV2 client prepares a new instance once, right after making it.
     announceValuesToLv2Host(*this);

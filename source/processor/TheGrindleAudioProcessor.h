@@ -67,7 +67,8 @@ private:
     FlexyParameter* dryWetParam = nullptr;
     GainSmoothers preGain;
     GainSmoothers postGain;
-    juce::dsp::DryWetMixer<float> dryWet{NeuralPedalEngine::maximumLatency};
+    // Rebuilt in every preparation with room for the latency of either stage at the rate.
+    juce::dsp::DryWetMixer<float> dryWet;
     // The host's own bypass.
     grindle::BypassCrossfade hostBypass;
     bool startPending = true;

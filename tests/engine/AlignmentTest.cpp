@@ -61,6 +61,12 @@ TEST(Alignment, EveryPathWithoutThePedalIsTheInputDelayedByTheReportedLatency)
                     signals::setPlain(parameters, "drywet",
                                       path == Path::dry ? 0.0f
                                                         : (path == Path::halfMix ? 50.0f : 100.0f));
+                    if (path == Path::dry)
+                    {
+                        // The gains act on the wet path only.
+                        signals::setPlain(parameters, "pregain", 48.0f);
+                        signals::setPlain(parameters, "postgain", -20.0f);
+                    }
                     processor.prepareToPlay(rate, blockSize);
                     const int latency = processor.getLatencySamples();
                     const auto output =

@@ -112,13 +112,11 @@ TEST_F(NeuralPedalEngineTest, LatencyFollowsTheRateTable)
             const int latency = on ? row.oversampled : row.latency;
             engine.setOversampled(on);
             EXPECT_EQ(engine.prepare(row.rate, 512), latency) << row.rate << " " << on;
-            EXPECT_EQ(NeuralPedalEngine::latencyFor(row.rate, on), latency) << row.rate;
+            EXPECT_EQ(grindle::StageTiming::latency(row.rate, on), latency) << row.rate;
             processor.setOversampledDrive(on);
             processor.prepareToPlay(row.rate, 512);
             EXPECT_EQ(processor.getLatencySamples(), latency) << row.rate << " " << on;
         }
-    EXPECT_LE(NeuralPedalEngine::latencyFor(NeuralPedalEngine::highestHostRate, true),
-              NeuralPedalEngine::maximumLatency);
 }
 
 // Both blobs in both channels, the mode chosen at 48000 Hz, and the smoothers starting at the

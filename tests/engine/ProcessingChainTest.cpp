@@ -33,40 +33,7 @@ struct LatencyCounter : juce::AudioProcessorListener
         latencyChanges += details.latencyChanged ? 1 : 0;
     }
 };
-
-const double rates[] = {44100.0, 48000.0, 96000.0, 192000.0};
 } // namespace
-
-// The footswitch and the host's own bypass both give the input delayed by the latency, so that
-// the host's delay compensation holds whether or not the pedal is in.
-TEST_F(ProcessingChainTest, BypassedOutputIsTheInputDelayedByTheLatency)
-{
-    const auto input = signals::noise(2, 2048, 0.8f, 10);
-    juce::MidiBuffer midi;
-    for (const bool host : {false, true})
-        for (const double rate : rates)
-        {
-            SCOPED_TRACE(host ? "host's bypass" : "footswitch");
-            SCOPED_TRACE(rate);
-            set("pbypass", host ? 0.0f : 1.0f);
-            processor.prepareToPlay(rate, 512);
-            const int latency = processor.getLatencySamples();
-            const auto output =
-                signals::renderInBlocks(input, 512,
-                                        [&](juce::AudioBuffer<float>& block)
-                                        {
-                                            if (host)
-                                                processor.processBlockBypassed(block, midi);
-                                            else
-                                                processor.processBlock(block, midi);
-                                        });
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < input.getNumSamples(); ++i)
-                    ASSERT_EQ(output.getSample(channel, i),
-                              i < latency ? 0.0f : input.getSample(channel, i - latency))
-                        << channel << " " << i;
-        }
-}
 
 // Switching either bypass in or out in the middle of a sine must not click: no step from one
 // sample to the next beyond the largest of the sine itself.
@@ -123,30 +90,6 @@ TEST_F(ProcessingChainTest, SwitchingTheBypassCrossfades)
             const auto toggled = render([](int b) { return (b >= 20 && b < 37) || b == 61; });
             EXPECT_LE(largestStep(toggled, settled), own);
         }
-}
-
-// Whatever the gains and the pedal do, an all-dry mix is the input delayed by the reported latency
-// once the mixer's 50 ms fade from the initial all-wet setting is over.
-TEST_F(ProcessingChainTest, AllDryIsTheInputDelayedByTheLatency)
-{
-    set("drywet", 0.0f);
-    set("pregain", 48.0f);
-    set("postgain", -20.0f);
-    set("p0", 1.0f);
-    for (const double rate : rates)
-    {
-        SCOPED_TRACE(rate);
-        processor.prepareToPlay(rate, 512);
-        const int latency = processor.getLatencySamples();
-        const auto input = signals::noise(2, static_cast<int>(rate * 0.1), 0.5f, 11);
-        const auto output = render(input, 512);
-
-        const int settled = static_cast<int>(rate * 0.05) + 1;
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = settled; i < input.getNumSamples(); ++i)
-                ASSERT_EQ(output.getSample(channel, i), input.getSample(channel, i - latency))
-                    << channel << " " << i;
-    }
 }
 
 TEST_F(ProcessingChainTest, GainsActOnTheWetPathOnly)
