@@ -192,8 +192,7 @@ void TheGrindleAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
     auto xml = parameters.copyState().createXml();
     xml->setAttribute(StateFormat::versionAttribute, StateFormat::pluginVersion);
-    if (oversampledDrive.load())
-        xml->setAttribute(StateFormat::oversamplingAttribute, 1);
+    xml->setAttribute(StateFormat::oversamplingAttribute, oversampledDrive.load() ? 1 : 0);
     copyXmlToBinary(*xml, destData);
 }
 
@@ -206,10 +205,13 @@ void TheGrindleAudioProcessor::setStateInformation(const void* data, int sizeInB
         return;
 
     auto tree = juce::ValueTree::fromXml(*xml);
-    tree.removeProperty(StateFormat::oversamplingAttribute, nullptr);
+    // The stage lives in the processor, not among the parameters. The tree keeps every copy of a
+    // repeated attribute, where the document's first copy is the one that counts.
+    while (tree.hasProperty(StateFormat::oversamplingAttribute))
+        tree.removeProperty(StateFormat::oversamplingAttribute, nullptr);
     keepParametersMissingFrom(tree);
     parameters.replaceState(tree);
-    setOversampledDrive(xml->getIntAttribute(StateFormat::oversamplingAttribute, 0) == 1);
+    setOversampledDrive(xml->getStringAttribute(StateFormat::oversamplingAttribute) == "1");
     announceValuesToLv2Host(*this);
 }
 

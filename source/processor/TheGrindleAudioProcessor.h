@@ -45,8 +45,9 @@ public:
     void setStateInformation(const void* data, int sizeInBytes) override;
 
     // The drive stage run at four times the model rate: less aliasing on loud high notes, more CPU
-    // and latency. Saved with the state. Switching prepares the processor again with processing
-    // suspended and tells the host the new latency, so call it off the audio thread.
+    // and latency. New instances start with it; saved with the state. Switching prepares the
+    // processor again with processing suspended and tells the host the new latency, so call it off
+    // the audio thread.
     void setOversampledDrive(bool on);
     bool isOversampledDrive() const { return oversampledDrive.load(); }
 
@@ -72,7 +73,7 @@ private:
     // The host's own bypass.
     grindle::BypassCrossfade hostBypass;
     bool startPending = true;
-    std::atomic<bool> oversampledDrive{false};
+    std::atomic<bool> oversampledDrive{true};
     // The longest piece the mixer holds; longer host blocks are processed in pieces.
     int maximumPieceSize = 0;
     // The rate of the last preparation, which a switch of the drive stage prepares at again.

@@ -59,8 +59,7 @@ TEST_F(HostedLatencyTest, ImpulseComesOutAtTheReportedLatency)
         processor.setOversampledDrive(r.fourTimes);
         processor.prepareToPlay(r.rate, 512);
         EXPECT_EQ(processor.getLatencySamples(), r.latency);
-        const juce::StringArray stage =
-            r.fourTimes ? juce::StringArray{"--oversample"} : juce::StringArray{};
+        const juce::StringArray stage{"--stage", r.fourTimes ? "four-times" : "base"};
 
         // After the mixer's 50 ms ramp from all wet.
         const int length = static_cast<int>(r.rate * 0.1);
@@ -97,7 +96,7 @@ TEST_F(HostedLatencyTest, PedalPathKeepsThePhaseOfTheModelRate)
             sine.setSample(0, n,
                            static_cast<float>(0.3 * std::sin(juce::MathConstants<double>::twoPi *
                                                              frequency * n / rate)));
-        const auto out = render(sine, rate, {"drywet=100"});
+        const auto out = render(sine, rate, {"drywet=100"}, {"--stage", "base"});
         // The fundamental over whole periods, after the first 0.1 s.
         double s = 0.0, c = 0.0;
         const int from = static_cast<int>(rate * 0.1);
@@ -147,8 +146,8 @@ TEST_F(HostedLatencyTest, PedalPathAtMultiplesOfTheModelRateMatchesTheModelRate)
         for (int s = 0; s < model.getNumSamples(); ++s)
             model.setSample(0, s, s == 0 ? 0.0f : host.getSample(0, m * s - 2));
 
-        const auto atHostRate = render(host, 44100.0 * m, knobs);
-        const auto atModelRate = render(model, 44100.0, knobs);
+        const auto atHostRate = render(host, 44100.0 * m, knobs, {"--stage", "base"});
+        const auto atModelRate = render(model, 44100.0, knobs, {"--stage", "base"});
         for (int n = m - 2; n + 2 < length; n += m)
             ASSERT_EQ(atHostRate.getSample(0, n), atModelRate.getSample(0, (n + 2) / m)) << n;
     }
