@@ -9,7 +9,8 @@ TheGrindleAudioProcessorEditor::TheGrindleAudioProcessorEditor(
     TheGrindleAudioProcessor& owner, juce::AudioProcessorValueTreeState& state,
     const UpdateSettings& updateSettings)
     : juce::AudioProcessorEditor(owner), valueTreeState(state), scale(3.0f), processorRef(owner),
-      updateOverlay(updateSettings.serverRoot), oversamplingMenu(owner), knobReadout(scale)
+      updateOverlay(updateSettings.serverRoot), oversamplingMenu(owner), stageSwitch(owner, scale),
+      knobReadout(scale)
 {
     pedalComponent = std::make_unique<GrindleComponent>(processorRef, valueTreeState, scale);
     addAndMakeVisible(*pedalComponent);
@@ -22,6 +23,7 @@ TheGrindleAudioProcessorEditor::TheGrindleAudioProcessorEditor(
     addAndMakeVisible(*topMenu);
     topMenu->setSize(getWidth(), DesignUnits::toPixels(DesignUnits::topBarHeight, scale));
     topMenu->setTopLeftPosition(0, 0);
+    addAndMakeVisible(stageSwitch);
 
     addChildComponent(updateOverlay);
     addChildComponent(knobReadout);
@@ -47,6 +49,7 @@ void TheGrindleAudioProcessorEditor::paint(juce::Graphics& g)
 
 void TheGrindleAudioProcessorEditor::resized()
 {
+    stageSwitch.placeAt(scale);
     updateOverlay.setBounds(0, DesignUnits::fromBottom(getHeight(), 10.0f, scale), getWidth(),
                             DesignUnits::toPixels(10.0f, scale));
 }

@@ -225,6 +225,12 @@ void TheGrindleAudioProcessor::setOversampledDrive(bool on)
     suspendProcessing(false);
 }
 
+double TheGrindleAudioProcessor::stageLatencyMs(bool fourTimes) const
+{
+    const double rate = preparedRate > 0.0 ? preparedRate : 44100.0;
+    return 1000.0 * grindle::StageTiming::latency(rate, fourTimes) / rate;
+}
+
 void TheGrindleAudioProcessor::keepParametersMissingFrom(juce::ValueTree& tree)
 {
     // The tree would otherwise reset a parameter that a state leaves out to its default.

@@ -50,6 +50,9 @@ public:
     // the audio thread.
     void setOversampledDrive(bool on);
     bool isOversampledDrive() const { return oversampledDrive.load(); }
+    // The latency either stage gives at the rate of the last preparation (44100 Hz before any),
+    // in milliseconds, for what the editor tells the player.
+    double stageLatencyMs(bool fourTimes) const;
 
     juce::AudioProcessorValueTreeState parameters;
 
