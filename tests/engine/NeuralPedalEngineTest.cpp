@@ -98,14 +98,13 @@ TEST_F(NeuralPedalEngineTest, ConstructionResetsThePedalControlsAndTellsTheHost)
 TEST_F(NeuralPedalEngineTest, LatencyFollowsTheRateTable)
 {
     // Oversampled, the half-band filters add 77 model-rate samples, and at the resampled rates the
-    // band-limited conversion its own reach (at 48000 Hz a shorter way in), the sum made a whole
-    // number of host samples.
+    // band-limited conversion its own reach, the sum made a whole number of host samples.
     const struct
     {
         double rate;
         int latency;
         int oversampled;
-    } table[] = {{22050, 0, 77},  {44100, 0, 77},  {47999, 0, 77},    {48000, 4, 145},
+    } table[] = {{22050, 0, 77},  {44100, 0, 77},  {47999, 0, 77},    {48000, 4, 164},
                  {88200, 6, 300}, {96000, 6, 327}, {176400, 10, 600}, {192000, 10, 654}};
     for (const auto& row : table)
         for (const bool on : {false, true})

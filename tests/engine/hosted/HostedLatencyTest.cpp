@@ -49,7 +49,7 @@ TEST_F(HostedLatencyTest, ImpulseComesOutAtTheReportedLatency)
         int latency;
         bool fourTimes;
     } rates[] = {{44100, 0, false},   {48000, 4, false},  {88200, 6, false},  {96000, 6, false},
-                 {192000, 10, false}, {44100, 77, true},  {48000, 145, true}, {88200, 300, true},
+                 {192000, 10, false}, {44100, 77, true},  {48000, 164, true}, {88200, 300, true},
                  {96000, 327, true},  {192000, 654, true}};
     for (const auto& r : rates)
     {

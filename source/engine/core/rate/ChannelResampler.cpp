@@ -16,24 +16,6 @@ ChannelResampler::RateRatio ChannelResampler::rateRatio(double hostRate)
     return {host / common, model / common};
 }
 
-SincShape ChannelResampler::wayInShapeFor(double hostRate)
-{
-    // Flat to 20 kHz. On the way in, what the kernel lets through above the model rate's Nyquist
-    // frequency folds down from 44100 Hz: from 24100 Hz on it would land below 20 kHz, where
-    // the host rate carries that far. At 48000 Hz, whose input ends at 24000 Hz, nothing can:
-    // a band from 20 to 28 kHz between pass and stop is enough there and halves the window. The
-    // model rate then gets what a host at 44100 Hz gives it. The way out keeps the narrow band,
-    // which keeps the images of the audible band out of the output.
-    constexpr double pass = 20000.0;
-    constexpr double defaultStop = modelRate - pass;
-    const double stop = hostRate / 2.0 > defaultStop ? defaultStop : hostRate - pass;
-    if (!(stop > defaultStop))
-        return {};
-    const SincShape standard;
-    return {(pass + stop) / 2.0 / modelRate,
-            standard.halfLength * (defaultStop - pass) / (stop - pass)};
-}
-
 ChannelResampler::Timing ChannelResampler::timingFor(double hostRate, RateConversion conversion)
 {
     const auto ratio = rateRatio(hostRate);
@@ -42,7 +24,7 @@ ChannelResampler::Timing ChannelResampler::timingFor(double hostRate, RateConver
     // The silence ahead covers the reads ahead of the way in; the outputs held back, those of
     // the way out, in host samples. The way out then starts reading late by the fraction of a
     // host sample that the chain's delay runs over a whole number.
-    const int wayIn = SincResampler::halfWidthFor(ratio.host, ratio.model, wayInShapeFor(hostRate));
+    const int wayIn = SincResampler::halfWidthFor(ratio.host, ratio.model);
     const int wayOut = SincResampler::halfWidthFor(ratio.model, ratio.host);
     const auto heldBack =
         static_cast<int>(((wayOut + 1) * ratio.host + ratio.model - 1) / ratio.model);
@@ -71,7 +53,7 @@ void ChannelResampler::prepare(double hostRate, int maximumBlockSize, RateConver
     if (conversion.bandLimited)
     {
         const auto ratio = rateRatio(hostRate);
-        sincToModel.prepare(ratio.host, ratio.model, 0, wayInShapeFor(hostRate));
+        sincToModel.prepare(ratio.host, ratio.model, 0);
         sincToHost.prepare(ratio.model, ratio.host, timing.startFraction);
         reach += 4 * (sincToModel.getHalfWidth() + sincToHost.getHalfWidth());
     }

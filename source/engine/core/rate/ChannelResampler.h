@@ -103,7 +103,6 @@ private:
         std::int64_t startFraction;
     };
     static Timing timingFor(double hostRate, RateConversion conversion);
-    static SincShape wayInShapeFor(double hostRate);
 
     SampleRing hostRing;
     SampleRing modelRing;

@@ -8,7 +8,7 @@ namespace grindle
 {
 namespace
 {
-// About 95 dB of stop band.
+// About 90 dB of stop band for this many zero crossings.
 constexpr double kaiserBeta = 9.5;
 
 double besselI0(double x)
@@ -35,32 +35,26 @@ double windowedSinc(double distance, double cutoff, double halfLength)
     return 2.0 * cutoff * sinc * besselI0(kaiserBeta * std::sqrt(1.0 - edge * edge)) /
            besselI0(kaiserBeta);
 }
-
-// The window's half length in source samples: stepping faster than one sample means a slower
-// output, and the sinc widens with the step.
-double halfLengthFor(std::int64_t numerator, std::int64_t denominator, SincShape shape)
-{
-    return shape.halfLength *
-           std::max(1.0, static_cast<double>(numerator) / static_cast<double>(denominator));
-}
 } // namespace
 
-int SincResampler::halfWidthFor(std::int64_t numerator, std::int64_t denominator, SincShape shape)
+int SincResampler::halfWidthFor(std::int64_t numerator, std::int64_t denominator)
 {
-    // Rounding must not add a tap to a length that is whole already.
-    return static_cast<int>(std::ceil(halfLengthFor(numerator, denominator, shape) - 1.0e-9));
+    // Stepping faster than one sample means a slower output: the sinc widens with the step.
+    return numerator <= denominator
+               ? zeroCrossings
+               : static_cast<int>((zeroCrossings * numerator + denominator - 1) / denominator);
 }
 
 void SincResampler::prepare(std::int64_t stepNumerator, std::int64_t stepDenominator,
-                            std::int64_t startFraction, SincShape shape)
+                            std::int64_t startFraction)
 {
     numerator = stepNumerator;
     denominator = stepDenominator;
     start = startFraction;
-    halfWidth = halfWidthFor(numerator, denominator, shape);
-    const double cutoff = shape.cutoff * std::min(1.0, static_cast<double>(denominator) /
-                                                           static_cast<double>(numerator));
-    const double halfLength = halfLengthFor(numerator, denominator, shape);
+    halfWidth = halfWidthFor(numerator, denominator);
+    const double cutoff =
+        0.5 * std::min(1.0, static_cast<double>(denominator) / static_cast<double>(numerator));
+    const double halfLength = zeroCrossings / (2.0 * cutoff);
     const int taps = 2 * halfWidth;
 
     kernel.assign(static_cast<std::size_t>((subPhases + 1) * taps), 0.0f);

@@ -12,31 +12,24 @@
 namespace grindle
 {
 
-// A windowed sinc's cut-off and the window's half length, as a fraction and in samples of the
-// slower rate. The band between pass and stop narrows as the window grows.
-struct SincShape
-{
-    double cutoff = 0.5;
-    double halfLength = 36.0;
-};
-
 // Band-limited conversion from a source ring at a fractional read position that advances by a
-// fixed rational step per output sample: a Kaiser-windowed sinc, its sub-sample offsets read from
-// a table by linear interpolation between rows. Cut at the slower rate's Nyquist frequency with 36
-// zero crossings each side, it is flat to 20 kHz and about 95 dB down from 24.1 kHz when the
-// slower rate is 44100 Hz, so that nothing folds into the audible band either way.
+// fixed rational step per output sample: a Kaiser-windowed sinc cut at the slower rate's Nyquist
+// frequency, its sub-sample offsets read from a table by linear interpolation between rows.
+// Flat to 20 kHz and about 90 dB down from 24 kHz when the slower rate is 44100 Hz, so that
+// nothing folds into the audible band either way.
 class SincResampler : public ResamplerOutput<SincResampler>
 {
 public:
+    // Zero crossings of the sinc each side of the read position, at the slower rate.
+    static constexpr int zeroCrossings = 36;
     static constexpr int subPhases = 256;
 
     // Source samples read each side of a position for a step of numerator / denominator.
-    static int halfWidthFor(std::int64_t numerator, std::int64_t denominator, SincShape shape = {});
+    static int halfWidthFor(std::int64_t numerator, std::int64_t denominator);
 
     // Builds the kernel for a step of numerator / denominator source samples per output (the
     // only call that allocates) and restarts as reset does.
-    void prepare(std::int64_t numerator, std::int64_t denominator, std::int64_t startFraction,
-                 SincShape shape = {});
+    void prepare(std::int64_t numerator, std::int64_t denominator, std::int64_t startFraction);
 
     // Restarts at position startFraction / denominator; source samples before the stream's start
     // read as history.
@@ -82,7 +75,7 @@ private:
     std::int64_t denominator = 1;
     std::int64_t start = 0;
     std::int64_t emitted = 0;
-    int halfWidth = 36;
+    int halfWidth = zeroCrossings;
     float before = 0.0f;
 };
 
