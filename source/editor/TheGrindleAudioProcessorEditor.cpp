@@ -23,9 +23,9 @@ TheGrindleAudioProcessorEditor::TheGrindleAudioProcessorEditor(
     addAndMakeVisible(*topMenu);
     topMenu->setSize(getWidth(), DesignUnits::toPixels(DesignUnits::topBarHeight, scale));
     topMenu->setTopLeftPosition(0, 0);
-    addAndMakeVisible(stageSwitch);
 
     addChildComponent(updateOverlay);
+    addAndMakeVisible(stageSwitch);
     addChildComponent(knobReadout);
     knobReadout.followKnobsIn(*this);
     addMouseListener(&oversamplingMenu, true);

@@ -67,7 +67,7 @@ TEST(StageSwitch, ShowsAndSwitchesTheStageWithItsLatency)
         EditorTestSupport::OpenEditor open;
         auto& processor = open.processor;
         processor.prepareToPlay(rate, 512);
-        auto& control = dynamic_cast<StageSwitch&>(*open.editor->getChildComponent(2));
+        auto& control = dynamic_cast<StageSwitch&>(*open.editor->getChildComponent(3));
         control.refresh();
         EXPECT_TRUE(control.getToggleState());
         EXPECT_EQ(control.readoutText(), "LATENCY " + milliseconds(rate, true) + "MS");
