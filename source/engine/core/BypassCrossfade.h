@@ -26,7 +26,6 @@ public:
 
     // Sets the delay, up to the largest prepared for, and resets.
     void setDelay(int delaySamples);
-    int getDelay() const { return delay; }
 
     // Forgets the input so far; the next block starts in its bypass state without a fade.
     void reset();
