@@ -45,6 +45,7 @@ public:
 private:
     void start();
     void processChannel(int channel, float* samples, int numSamples);
+    void processStereo(float* left, float* right, int numSamples);
 
     FlexyParameter& gain;
     FlexyParameter& tone;

@@ -9,6 +9,10 @@ inline constexpr const char* versionAttribute = "plugin_version";
 // saved before it existed lack it and play the base path they were made with, as does any other
 // text, which no build wrote.
 inline constexpr const char* oversamplingAttribute = "oversampling";
+// The editor's settings sit beside the parameters in an element of their own, written only when
+// the editor is not at its design size: its size in percent.
+inline constexpr const char* editorElement = "EDITOR";
+inline constexpr const char* editorSizeAttribute = "size";
 inline constexpr int pluginVersion = 1;
 // A state holds its root and one element per parameter; a block whose text opens more elements
 // than this is none of ours.

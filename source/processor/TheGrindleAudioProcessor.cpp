@@ -1,7 +1,7 @@
 #include "TheGrindleAudioProcessor.h"
 
+#include "EditorSize.h"
 #include "FlexyParameter.h"
-#include "HostValueAnnouncement.h"
 #include "ParameterLayout.h"
 #include "StandaloneGuitarProcessor.h"
 #include "StateBlockCheck.h"
@@ -75,8 +75,6 @@ void TheGrindleAudioProcessor::prepareToPlay(double sampleRate, int maximumExpec
     hostBypass.prepare(largest, grindle::BypassCrossfade::fadeLengthFor(sampleRate));
     hostBypass.setDelay(latency);
     startAtCurrentValues();
-    // The LV2 client prepares a new instance once, right after making it.
-    announceValuesToLv2Host(*this);
 }
 
 void TheGrindleAudioProcessor::startAtCurrentValues()
@@ -89,7 +87,7 @@ void TheGrindleAudioProcessor::startAtCurrentValues()
     dryWet.setWetMixProportion(dryWetParam->value.load() * 0.01f);
     dryWet.reset();
     hostBypass.reset();
-    // Hosts may set parameters after preparing and before the first block (the LV2 client
+    // Hosts may set parameters after preparing and before the first block (the LV2 plug-in
     // prepares at instantiation): that block starts again at the values it finds.
     startPending = true;
 }
@@ -193,6 +191,9 @@ void TheGrindleAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
     auto xml = parameters.copyState().createXml();
     xml->setAttribute(StateFormat::versionAttribute, StateFormat::pluginVersion);
     xml->setAttribute(StateFormat::oversamplingAttribute, oversampledDrive.load() ? 1 : 0);
+    if (editorSize.load() != EditorSize::design)
+        xml->createNewChildElement(StateFormat::editorElement)
+            ->setAttribute(StateFormat::editorSizeAttribute, (double)editorSize.load());
     copyXmlToBinary(*xml, destData);
 }
 
@@ -209,10 +210,18 @@ void TheGrindleAudioProcessor::setStateInformation(const void* data, int sizeInB
     // repeated attribute, where the document's first copy is the one that counts.
     while (tree.hasProperty(StateFormat::oversamplingAttribute))
         tree.removeProperty(StateFormat::oversamplingAttribute, nullptr);
+    const auto* editorSettings = xml->getChildByName(StateFormat::editorElement);
+    setEditorSize(editorSettings == nullptr
+                      ? EditorSize::design
+                      : (float)editorSettings->getDoubleAttribute(StateFormat::editorSizeAttribute,
+                                                                  EditorSize::design));
+    // Every copy goes, so that the one read is the one written back.
+    for (auto copy = tree.getChildWithName(StateFormat::editorElement); copy.isValid();
+         copy = tree.getChildWithName(StateFormat::editorElement))
+        tree.removeChild(copy, nullptr);
     keepParametersMissingFrom(tree);
     parameters.replaceState(tree);
     setOversampledDrive(xml->getStringAttribute(StateFormat::oversamplingAttribute) == "1");
-    announceValuesToLv2Host(*this);
 }
 
 void TheGrindleAudioProcessor::setOversampledDrive(bool on)
@@ -229,6 +238,11 @@ double TheGrindleAudioProcessor::stageLatencyMs(bool fourTimes) const
 {
     const double rate = preparedRate > 0.0 ? preparedRate : 44100.0;
     return 1000.0 * grindle::StageTiming::latency(rate, fourTimes) / rate;
+}
+
+void TheGrindleAudioProcessor::setEditorSize(float percent)
+{
+    editorSize.store(EditorSize::clamped(percent));
 }
 
 void TheGrindleAudioProcessor::keepParametersMissingFrom(juce::ValueTree& tree)

@@ -28,7 +28,7 @@ def best_match(window, editor):
 
 def main():
     wine, program, editor_picture, shot = sys.argv[1:]
-    shown = run_once([wine, program], dict(os.environ), shot)
+    shown, _ = run_once([wine, program], dict(os.environ), shot)
     window = np.asarray(Image.open(shot).convert("RGB"), dtype=np.int16)
     editor = np.asarray(Image.open(editor_picture).convert("RGB"), dtype=np.int16)
     assert all(w >= e for w, e in zip(window.shape, editor.shape)), (

@@ -42,4 +42,40 @@ ChainStepFunction chainStepFor(SimdLevel level)
     return scalarChainStep();
 }
 
+PairKernels pairKernelsFor(SimdLevel level)
+{
+    switch (level)
+    {
+#if GRINDLE_X86_KERNELS
+    case SimdLevel::avx512:
+        return avx512PairKernels();
+    case SimdLevel::avx2:
+        return avx2PairKernels();
+    case SimdLevel::sse2:
+        return sse2PairKernels();
+#endif
+    default:
+        break;
+    }
+    return scalarPairKernels();
+}
+
+DriveBesideToneFunction driveBesideToneFor(SimdLevel level)
+{
+    switch (level)
+    {
+#if GRINDLE_X86_KERNELS
+    case SimdLevel::avx512:
+        return avx512DriveBesideTone();
+    case SimdLevel::avx2:
+        return avx2DriveBesideTone();
+    case SimdLevel::sse2:
+        return sse2DriveBesideTone();
+#endif
+    default:
+        break;
+    }
+    return scalarDriveBesideTone();
+}
+
 } // namespace grindle
