@@ -12,9 +12,9 @@ class TheGrindleAudioProcessor;
 class StageSwitch : public juce::Button, private juce::Timer
 {
 public:
-    // Where it sits on the face, in design units.
+    // Where it sits on the face, in design units: right of Tone, under the Level knob's readout.
     static constexpr float x = 71.0f;
-    static constexpr float y = 36.5f;
+    static constexpr float y = 41.0f;
     static constexpr float width = 32.0f;
     static constexpr float height = 12.0f;
 

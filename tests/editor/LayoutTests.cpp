@@ -38,7 +38,7 @@ TEST(EditorLayout, WindowOpensAtDesignSizeAndStacksFaceUnderTopBar)
     ASSERT_EQ(editor.getNumChildComponents(), 5);
     EXPECT_EQ(open.pedalFace().getBounds(), juce::Rectangle<int>(0, 0, 330, 360));
     EXPECT_EQ(open.topBar().getBounds(), juce::Rectangle<int>(0, 0, 330, 33));
-    EXPECT_EQ(editor.getChildComponent(3)->getBounds(), juce::Rectangle<int>(213, 109, 96, 36));
+    EXPECT_EQ(editor.getChildComponent(3)->getBounds(), juce::Rectangle<int>(213, 123, 96, 36));
     EXPECT_TRUE(open.pedalFace().isVisible());
     EXPECT_TRUE(open.topBar().isVisible());
     EXPECT_TRUE(editor.getChildComponent(3)->isVisible());
