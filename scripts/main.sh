@@ -20,5 +20,5 @@ if package_provides vst3; then
 fi
 rendered="build-release/riff-through-the-grindle.wav"
 "${run[@]}" build-release/TheGrindle_artefacts/Release/grindle-render \
-    --plugin "$bundle" resources/demo/riff.flac "$rendered"
+    --plugin "$bundle" --stage four-times resources/demo/riff.flac "$rendered"
 echo "Rendered $rendered"
