@@ -15,6 +15,10 @@ template <int H> GruStepFunction gruStepFor(SimdLevel level)
     case SimdLevel::sse2:
         return sse2GruStep<H>();
 #endif
+#if GRINDLE_NEON_KERNELS
+    case SimdLevel::neon:
+        return neonGruStep<H>();
+#endif
     default:
         break;
     }
@@ -35,6 +39,10 @@ ChainStepFunction chainStepFor(SimdLevel level)
         return avx2ChainStep();
     case SimdLevel::sse2:
         return sse2ChainStep();
+#endif
+#if GRINDLE_NEON_KERNELS
+    case SimdLevel::neon:
+        return neonChainStep();
 #endif
     default:
         break;

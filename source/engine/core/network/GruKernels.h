@@ -23,5 +23,8 @@ template <int H> GruStepFunction avx512GruStep();
 ChainStepFunction sse2ChainStep();
 ChainStepFunction avx2ChainStep();
 ChainStepFunction avx512ChainStep();
+// Defined in 64-bit ARM builds only.
+template <int H> GruStepFunction neonGruStep();
+ChainStepFunction neonChainStep();
 
 } // namespace grindle

@@ -1,0 +1,21 @@
+#include "network/ChainStep.h"
+#include "network/GruKernels.h"
+#include "simd/PacketNeon.h"
+
+namespace grindle
+{
+
+template <int H> GruStepFunction neonGruStep()
+{
+    return &simd::gruStep<simd::Neon, H>;
+}
+
+template GruStepFunction neonGruStep<toneHiddenSize>();
+template GruStepFunction neonGruStep<driveHiddenSize>();
+
+ChainStepFunction neonChainStep()
+{
+    return &simd::chainSteps<simd::Neon>;
+}
+
+} // namespace grindle
