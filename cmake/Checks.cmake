@@ -5,9 +5,10 @@
 #   formats  the LV2, the VST3 and the program in hosts and tools the project did not write
 #   package  the Debian package and the install into a user's home
 #   windows  the Windows build under Wine
+#   cross    the 64-bit ARM builds under qemu
 #   model    the training code
 #   long     minutes to hours: left out of scripts/test.sh, run with ctest -L long
-set(GRINDLE_CHECK_LABELS unit hosted editor formats package windows model long)
+set(GRINDLE_CHECK_LABELS unit hosted editor formats package windows cross model long)
 
 # grindle_check(<name> LABELS <label>... [NEEDS <need>...] COMMAND <command>...
 #               [PROPERTIES <test property> <value>...])
