@@ -5,7 +5,7 @@
 #   windows  the 64-bit Windows cross-build, its installer and Wine to test them
 #   model    model training, the circuit reference, the artwork and the demo riff
 #   cross    the network core's tests built for aarch64 and run under qemu
-#   arm64    the whole plug-in, program and package cross-built for 64-bit ARM (scripts/build-arm64.sh)
+#   arm64    the plug-in, program and package cross-built for 64-bit ARM (scripts/build-arm64.sh)
 #            from Debian's arm64 libraries: it adds the arm64 architecture to dpkg, and multiarch
 #            then raises the amd64 twins of those libraries to the archive's current point release
 # Safe to run again: it installs only what is missing and refreshes the package lists only when
@@ -65,7 +65,10 @@ packages=()
 for group in "${groups[@]}"; do
     case "$group" in
         build | test | windows | model | cross | arm64) ;;
-        *) echo "setup: no group '$group' (build, test, windows, model, cross, arm64)" >&2 && exit 2 ;;
+        *)
+            echo "setup: no group '$group' (build, test, windows, model, cross, arm64)" >&2
+            exit 2
+            ;;
     esac
     declare -n list="$group"
     packages+=("${list[@]}")
@@ -86,7 +89,8 @@ if [[ " ${groups[*]} " == *" windows "* ]] &&
 fi
 
 # The :arm64 packages need dpkg to know the architecture and apt the lists for it.
-if [[ " ${groups[*]} " == *" arm64 "* ]] && ! dpkg --print-foreign-architectures | grep -qx arm64; then
+if [[ " ${groups[*]} " == *" arm64 "* ]] &&
+    ! dpkg --print-foreign-architectures | grep -qx arm64; then
     dpkg --add-architecture arm64
     apt-get update
 fi
