@@ -10,11 +10,8 @@ import os
 import sys
 import tempfile
 
-import numpy as np
-from PIL import Image
-
 from standalone_check import run_once
-from windows_standalone_check import best_match
+from windows_standalone_check import pedal_in
 
 
 def main():
@@ -25,16 +22,8 @@ def main():
         open(empty, "w").close()
         env = dict(os.environ, HOME=home, ALSA_CONFIG_PATH=empty)
         shown = run_once(["qemu-aarch64", "-L", "/", program], env, shot)
-    window = np.asarray(Image.open(shot).convert("RGB"), dtype=np.int16)
-    editor = np.asarray(Image.open(editor_picture).convert("RGB"), dtype=np.int16)
-    assert all(w >= e for w, e in zip(window.shape, editor.shape)), (
-        f"the window, {window.shape[1]} x {window.shape[0]}, is smaller than the pedal")
-    difference, left, top = best_match(window, editor)
-    assert difference < 1, (
-        f"the pedal is not in the window (nearest at {left}, {top}: {difference:.2f})")
-    print(f"program: window {window.shape[1]} x {window.shape[0]} shown {shown:.1f} s after "
-          f"start under qemu, the pedal at ({left}, {top}) differs from the editor picture by "
-          f"{difference:.2f} of 255, closed cleanly")
+    print(f"program: shown {shown:.1f} s after start under qemu, "
+          f"{pedal_in(shot, editor_picture)}, closed cleanly")
 
 
 if __name__ == "__main__":
