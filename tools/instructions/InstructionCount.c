@@ -81,15 +81,14 @@ static void finished(qemu_plugin_id_t id, void* userdata)
     (void)userdata;
     char line[160];
     snprintf(line, sizeof line,
-             "instructions %" PRIu64 " simd-fp %" PRIu64 " load-store %" PRIu64
-             " divides %" PRIu64 "\n",
+             "instructions %" PRIu64 " simd-fp %" PRIu64 " load-store %" PRIu64 " divides %" PRIu64
+             "\n",
              executed[all], executed[simdFp], executed[loadStore], executed[divides]);
     qemu_plugin_outs(line);
 }
 
-__attribute__((visibility("default"))) int qemu_plugin_install(qemu_plugin_id_t id,
-                                                               const qemu_info_t* info, int argc,
-                                                               char** argv)
+__attribute__((visibility("default"))) int
+qemu_plugin_install(qemu_plugin_id_t id, const qemu_info_t* info, int argc, char** argv)
 {
     (void)info;
     (void)argc;
