@@ -1,11 +1,10 @@
 # The plug-in: one shared-code static library (target TheGrindle) that every format's wrapper,
 # the tests and the benchmarks all link.
 
-# A player without a DAW wants a program of its own; Linux hosts mostly load LV2.
+# A player without a DAW wants a program of its own. Linux hosts mostly load LV2, whose entry is
+# the project's own (source/processor/lv2) rather than JUCE's client, which offers the parameters
+# to hosts as properties only: most LV2 hosts drive control ports.
 set(GRINDLE_FORMATS VST3 Standalone)
-if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
-    list(APPEND GRINDLE_FORMATS LV2)
-endif()
 
 juce_add_plugin(TheGrindle
     PRODUCT_NAME "${GRINDLE_PRODUCT_NAME}"
@@ -19,7 +18,6 @@ juce_add_plugin(TheGrindle
     PLUGIN_MANUFACTURER_CODE ${GRINDLE_MANUFACTURER_CODE}
     PLUGIN_CODE ${GRINDLE_PLUGIN_CODE}
     FORMATS ${GRINDLE_FORMATS}
-    LV2URI "${GRINDLE_LV2_URI}"
     IS_SYNTH FALSE
     NEEDS_MIDI_INPUT FALSE
     NEEDS_MIDI_OUTPUT FALSE
@@ -41,18 +39,27 @@ target_compile_definitions(TheGrindle
         JUCE_USE_FLAC=0
         JUCE_USE_OGGVORBIS=0)
 
-if(TARGET TheGrindle_LV2)
-    # Debian's JUCE falls back to the plug-in's name as the URI, with a warning, in every file
-    # compiled without the URI: all of them are told it.
-    target_compile_definitions(TheGrindle PUBLIC "JucePlugin_LV2URI=\"${GRINDLE_LV2_URI}\"")
-    # After JUCE's own step, which writes the Turtle files: JUCE's LV2 helper types every effect a
-    # plain lv2:Plugin (hosts sort plug-ins by class) and gives the parameters no symbols.
-    add_custom_command(TARGET TheGrindle_LV2 POST_BUILD
-        COMMAND "${CMAKE_COMMAND}" "-DTTL=$<TARGET_FILE_DIR:TheGrindle_LV2>/dsp.ttl"
-                -P "${CMAKE_CURRENT_LIST_DIR}/Lv2PluginClass.cmake"
-        COMMAND "${CMAKE_COMMAND}" "-DTTL=$<TARGET_FILE_DIR:TheGrindle_LV2>/dsp.ttl"
-                -P "${CMAKE_CURRENT_LIST_DIR}/Lv2ParameterSymbols.cmake"
-        VERBATIM)
+if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    find_path(GRINDLE_LV2_HEADER_DIR lv2/core/lv2.h REQUIRED DOC "LV2's headers (Debian: lv2-dev)")
+    # The library in a bundle where JUCE's formats put theirs; tools/lv2 writes its Turtle files.
+    add_library(TheGrindle_LV2 MODULE source/processor/lv2/Lv2Entry.cpp
+        source/editor/lv2/Lv2UiEntry.cpp)
+    target_link_libraries(TheGrindle_LV2 PRIVATE grindle_shared juce::juce_recommended_config_flags
+        juce::juce_recommended_warning_flags)
+    target_include_directories(TheGrindle_LV2 PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}/source")
+    # JUCE's message thread for plug-ins, which the entry runs, needs JUCE's X11 declarations.
+    target_compile_definitions(TheGrindle_LV2 PRIVATE JUCE_GUI_BASICS_INCLUDE_XHEADERS=1)
+    set(GRINDLE_LV2_BUNDLE_DIR
+        "${PROJECT_BINARY_DIR}/TheGrindle_artefacts/$<CONFIG>/LV2/${GRINDLE_PRODUCT_NAME}.lv2")
+    set(GRINDLE_LV2_LIBRARY
+        "${CMAKE_SHARED_MODULE_PREFIX}${GRINDLE_PRODUCT_NAME}${CMAKE_SHARED_MODULE_SUFFIX}")
+    set_target_properties(TheGrindle_LV2 PROPERTIES
+        OUTPUT_NAME "${GRINDLE_PRODUCT_NAME}"
+        LIBRARY_OUTPUT_DIRECTORY "${GRINDLE_LV2_BUNDLE_DIR}"
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+    # Hosts find the two descriptors and nothing else of the shared code.
+    target_link_options(TheGrindle_LV2 PRIVATE -Wl,--exclude-libs,ALL -Wl,--no-undefined)
 endif()
 
 if(TARGET TheGrindle_Standalone)

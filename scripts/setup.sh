@@ -19,14 +19,17 @@ build=(
     libx11-dev libxext-dev libxrandr-dev libxinerama-dev libxcursor-dev libxcomposite-dev
     # the standalone program's JACK devices (JACK's header; libjack itself is loaded at run time)
     libjack-jackd2-dev
+    # the LV2 entry's headers
+    lv2-dev
 )
 test=(
     libgtest-dev libbenchmark-dev clang libclang-rt-14-dev clang-format
     # editor tests and screenshots
     xvfb xauth imagemagick
-    # LV2 hosts and readers (lilv's tools, serd's Turtle reader, LV2's core vocabulary, a headless
-    # DAW), closing a window as a desktop does, checking the package and comparing renders
-    lilv-utils serdi lv2-dev ardour python3-xlib python3-pil lintian desktop-file-utils
+    # LV2 hosts and readers (lilv's tools, serd's Turtle reader and sord's validator, LV2's core
+    # vocabulary, a headless DAW, two hosts that render files), closing a window as a desktop
+    # does, checking the package and comparing renders
+    lilv-utils serdi sordi lv2-dev ardour ecasound lv2file python3-xlib python3-pil lintian desktop-file-utils
     sox python3-numpy python3-soundfile
     # what an LV2 host reads of the parameters, and the standalone program on JACK: jalv, a JACK
     # server on its dummy backend and a client to play and record

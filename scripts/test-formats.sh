@@ -56,7 +56,7 @@ lv2_described() {
     grep -q 'Class: *http://lv2plug.in/ns/extensions/ui#X11UI' "$work/lv2info" ||
         { echo "no editor (X11 UI)"; return 1; }
     /usr/bin/python3 tests/formats/lv2_parameters.py "$lv2_dir/The Grindle.lv2" "$uri" \
-        "$build/parameters.json" || return 1
+        "$build/parameters.json" "$work/lv2info" || return 1
     echo "report: lv2info: <$uri>, class Distortion Plugin, $(grep -c '^	Port ' "$work/lv2info")" \
         "ports, latency port marked"
 }
@@ -104,11 +104,72 @@ ardour_passes_audio() {
     grep '^ardour: ' "$work/ardour" | sed 's/^/report: /'
 }
 
-# What hosts read of the seven parameters: jalv on a fresh instance and on the state Ardour saved.
+# What Ardour's controls read and the plug-in holds, in a new session and in one saved with the
+# LV2 that JUCE's client built.
 lv2_hosts_read_parameters() {
-    LV2_PATH="$lv2_dir" xvfb-run -a -s "-screen 0 800x600x24" /usr/bin/python3 \
-        tests/formats/lv2_host_values.py "$uri" "$work" "$build/parameters.json"
+    LV2_PATH="$lv2_dir" /usr/bin/python3 tests/formats/lv2_host_values.py "$uri" "$work" \
+        "$build/parameters.json" tests/data/lv2/legacy-session
 }
+
+# Console jalv on a JACK server of its own, driven by the controls' symbols.
+jalv_console() {
+    LV2_PATH="$lv2_dir" /usr/bin/python3 tests/formats/jalv_console_check.py "$uri" \
+        "$build/parameters.json" tests/data/lv2/legacy-session/plugins/189/state1
+}
+
+# The editor in jalv.gtk3, following the host's value of a knob.
+lv2_editor_in_jalv() {
+    LV2_PATH="$lv2_dir" xvfb-run -a -s "-screen 0 800x600x24" /usr/bin/python3 \
+        tests/formats/lv2_editor_check.py "$uri" "$build/lv2-editor.png"
+}
+
+# LV2's own validator over the bundle's Turtle, against the vocabularies Debian installs.
+lv2_validates() {
+    # sord_validate splits its arguments at spaces: the files under a folder without any.
+    mkdir -p "$work/ttl" && cp "$lv2_dir/The Grindle.lv2/"*.ttl "$work/ttl/" || return 1
+    lv2_validate "$work/ttl/"*.ttl >"$work/validate" 2>&1
+    grep -v '^Skipping' "$work/validate"
+    grep -q '^Found 0 errors' "$work/validate" || return 1
+    echo "report: lv2_validate: $(grep '^Found' "$work/validate")"
+}
+
+# Hosts that write the plug-in's output to a file as it comes, without making up for its latency:
+# bit for bit what the VST3 renders with the same settings, once the latency is dropped, at three
+# rates with every knob away from its default.
+lv2_file_hosts_render() { # HOST
+    local host="$1" rate input
+    local settings=(pregain=4.5 postgain=-2.25 drywet=85 pbypass=0 p0=1 p1=0.3 p2=0.7)
+    for rate in 44100 48000 96000; do
+        input="$work/riff-$rate.wav"
+        sox resources/demo/riff.flac -e floating-point -b 32 "$input" rate -v "$rate" \
+            remix 1 1 delay 0 0.013 trim 0 8 || return 1
+        local sets=() setting
+        for setting in "${settings[@]}"; do sets+=(--set "$setting"); done
+        "$render" "${sets[@]}" --bits 32 --plugin "$vst3" "$input" "$work/vst3.wav" \
+            2>"$work/render" || { cat "$work/render"; return 1; }
+        local values=("${settings[@]#*=}")
+        rm -f "$work/lv2.wav" # ecasound would write into an existing file
+        case "$host" in
+            lv2apply)
+                local controls=()
+                for setting in "${settings[@]}"; do controls+=(-c "${setting%=*}" "${setting#*=}"); done
+                LV2_PATH="$lv2_dir" lv2apply -i "$input" -o "$work/lv2.wav" "${controls[@]}" "$uri" ;;
+            ecasound) # every control port by position, the host's bypass (Enabled) last
+                HOME="$work" LV2_PATH="$lv2_dir" ecasound -q -f:f32_le,2,"$rate" -i "$input" \
+                    -o "$work/lv2.wav" -elv2:"$uri,$(IFS=,; echo "${values[*]}"),1" ;;
+            lv2file)
+                local parameters=()
+                for setting in "${settings[@]}"; do parameters+=(-p "${setting/=/:}"); done
+                LV2_PATH="$lv2_dir" lv2file -i "$input" -o "$work/lv2.wav" "${parameters[@]}" "$uri" ;;
+        esac >"$work/host" 2>&1 || { cat "$work/host"; return 1; }
+        scripts/compare-audio.py --delay auto "$work/vst3.wav" "$work/lv2.wav" >"$work/compared" ||
+            { cat "$work/compared"; return 1; }
+        echo "report: $host, $rate Hz: $(tr '\n' ' ' <"$work/compared")"
+    done
+}
+lv2apply_renders() { lv2_file_hosts_render lv2apply; }
+ecasound_renders() { lv2_file_hosts_render ecasound; }
+lv2file_renders() { lv2_file_hosts_render lv2file; }
 
 standalone_runs() {
     xvfb-run -a -s "-screen 0 800x700x24" /usr/bin/python3 tests/formats/standalone_check.py \

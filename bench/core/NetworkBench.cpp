@@ -1,5 +1,6 @@
-// One step of each network and of one channel's whole chain, for every instruction set, beside the
-// scalar reference they must equal. Items are samples: ns per item is ns per channel-sample.
+// One step of each network, of one channel's whole chain and of a stereo pair of chains, for every
+// instruction set, beside the scalar reference they must equal. Items are samples: ns per item is
+// ns per channel-sample.
 
 #include "PedalChain.h"
 #include "TestModels.h"
@@ -69,6 +70,41 @@ void chain(benchmark::State& state, SimdLevel level)
     state.SetItemsProcessed(state.iterations() * PedalChain::chunkSize);
 }
 
+// Both channels of a stereo pedal as the engine runs them, side by side; items are
+// channel-samples, as for one channel's chain.
+void chainPair(benchmark::State& state, SimdLevel level)
+{
+    std::mt19937 rng(1);
+    PedalChain pedals[2];
+    const auto driveBlob = test::randomBlob<32>(rng, 0.3f);
+    const auto toneBlob = test::randomBlob<16>(rng, 0.3f);
+    for (auto& pedal : pedals)
+    {
+        pedal.useSimdLevel(level);
+        test::load(pedal, driveBlob, toneBlob);
+        pedal.reset(0.5f, 0.5f, 1.0f);
+    }
+    std::array<float, PedalChain::chunkSize> blocks[2]{};
+    int n = 0;
+    for (auto _ : state)
+    {
+        for (std::size_t i = 0; i < PedalChain::chunkSize; ++i, ++n)
+        {
+            blocks[0][i] = input(n);
+            blocks[1][i] = 0.8f * input(n + 1000);
+        }
+        PedalChain::processPair(pedals[0], pedals[1], blocks[0].data(), blocks[1].data(),
+                                PedalChain::chunkSize,
+                                [] {
+                                    return PedalChain::Knobs{0.7f, 0.4f, 0.9f};
+                                });
+        benchmark::DoNotOptimize(blocks[0].data());
+        benchmark::DoNotOptimize(blocks[1].data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * 2 * PedalChain::chunkSize);
+}
+
 void referenceChain(benchmark::State& state)
 {
     std::mt19937 rng(1);
@@ -104,6 +140,7 @@ const bool registered = []
     forEachLevel("ToneModelForward_", modelForward<16>);
     benchmark::RegisterBenchmark("ToneModelForward_scalarReference", referenceForward<16>);
     forEachLevel("Chain_", chain);
+    forEachLevel("ChainPair_", chainPair);
     benchmark::RegisterBenchmark("Chain_scalarReference", referenceChain);
     return true;
 }();

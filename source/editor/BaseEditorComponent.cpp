@@ -8,3 +8,10 @@ BaseEditorComponent::BaseEditorComponent(TheGrindleAudioProcessor& processor,
 }
 
 BaseEditorComponent::~BaseEditorComponent() = default;
+
+void BaseEditorComponent::setScale(float newScale)
+{
+    scale = newScale;
+    resized();
+    repaint();
+}

@@ -12,6 +12,9 @@ public:
                         juce::AudioProcessorValueTreeState& state, float scaleToUse);
     ~BaseEditorComponent() override;
 
+    // Lays the face out again at another scale; the owner then gives it its new size.
+    void setScale(float newScale);
+
 protected:
     juce::AudioProcessorValueTreeState& valueTreeState;
     TheGrindleAudioProcessor& processorRef;

@@ -2,6 +2,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <map>
 #include <vector>
 
 // A small label that shows a knob's value next to the knob while the mouse hovers over the knob
@@ -12,11 +13,29 @@
 class KnobReadout : public juce::Component, private juce::Slider::Listener
 {
 public:
+    // Where a knob's readout goes, in design units of the editor: the top of the box, and the
+    // box's left edge, centre or right edge as the anchor says. The box is at least as wide as
+    // minimumWidth, so that it can cover a label whose place it takes.
+    struct Place
+    {
+        float x;
+        float top;
+        juce::Justification anchor;
+        float minimumWidth = 0.0f;
+    };
+
     explicit KnobReadout(float scaleToUse);
     ~KnobReadout() override;
 
     // Follows every knob among the component's descendants. The knobs must outlive the readout.
     void followKnobsIn(juce::Component& root);
+
+    // The readout of the knob with this component ID goes there; any other knob's goes under
+    // the knob, or above it near the bottom edge.
+    void setPlace(const juce::String& knobID, Place place);
+
+    // The editor's new scale; a readout on show moves with it.
+    void setScale(float newScale);
 
     // The knob whose value shows, or null while hidden, and the text shown.
     const juce::Slider* shownKnob() const { return knob; }
@@ -31,11 +50,13 @@ public:
 
 private:
     void show(juce::Slider& knobToShow);
+    juce::Rectangle<int> areaFor(juce::Slider& shown, const juce::Component& parent) const;
     juce::Font font() const;
     void sliderValueChanged(juce::Slider* changed) override;
 
     float scale;
     std::vector<juce::Slider*> followed;
+    std::map<juce::String, Place> places;
     juce::Slider* knob = nullptr;
     juce::String shownText;
 

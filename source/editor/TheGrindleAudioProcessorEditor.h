@@ -14,9 +14,12 @@
 
 class TheGrindleAudioProcessor;
 
-// The plug-in's fixed-size window: the pedal face with the top bar above it, for ten seconds
-// after opening when a newer version exists the update notice along the bottom, and over them all
-// the value of the knob under the mouse.
+// The plug-in's window: the pedal face with the top bar above it, for ten seconds after opening
+// when a newer version exists the update notice along the bottom, and over them all the value of
+// the knob under the mouse. It can be resized from 100 % to 250 % of its design size, keeping its
+// proportions, and opens at the size it was left at. A host's or desktop's scale comes on top
+// through juce::AudioProcessorEditor::setScaleFactor, the framework's own hook, which every
+// format calls with its host's factor.
 class TheGrindleAudioProcessorEditor : public juce::AudioProcessorEditor, public juce::MultiTimer
 {
 public:
@@ -35,6 +38,7 @@ public:
 
 private:
     void showUpdateNotice(int latestVersion);
+    juce::Rectangle<int> boundsAt(float sizePercent) const;
 
     std::unique_ptr<GrindleComponent> pedalComponent;
     std::unique_ptr<TopMenuComponent> topMenu;

@@ -21,7 +21,6 @@ TopMenuComponent::TopMenuComponent(juce::AudioProcessorValueTreeState& state, fl
         addAndMakeVisible(*logo);
 
     titleLabel.setText("THE GRINDLE", juce::dontSendNotification);
-    titleLabel.setFont(captionFont());
     titleLabel.setColour(juce::Label::textColourId, white);
     addAndMakeVisible(titleLabel);
 
@@ -31,6 +30,8 @@ TopMenuComponent::TopMenuComponent(juce::AudioProcessorValueTreeState& state, fl
               postGainLabel, "Out");
     setUpKnob(dryWetSlider, dryWetAttachment, parameterSpec(ParameterIds::dryWet), dryWetLabel,
               "Mix");
+
+    setFonts();
 
     // The captions overlap their knobs; this order puts "In" and "Out" above theirs and the mix
     // knob above "Mix".
@@ -49,6 +50,20 @@ juce::Font TopMenuComponent::captionFont() const
     return font;
 }
 
+void TopMenuComponent::setFonts()
+{
+    for (auto* label : {&titleLabel, &preGainLabel, &postGainLabel, &dryWetLabel})
+        label->setFont(captionFont());
+}
+
+void TopMenuComponent::setScale(float newScale)
+{
+    scale = newScale;
+    setFonts();
+    resized();
+    repaint();
+}
+
 void TopMenuComponent::setUpKnob(juce::Slider& knob, std::unique_ptr<Attachment>& attachment,
                                  const ParameterSpec& parameter, juce::Label& caption,
                                  const juce::String& captionText)
@@ -64,7 +79,6 @@ void TopMenuComponent::setUpKnob(juce::Slider& knob, std::unique_ptr<Attachment>
         attachment = std::make_unique<Attachment>(valueTreeState, parameter.id, knob);
 
     caption.setText(captionText, juce::dontSendNotification);
-    caption.setFont(captionFont());
     caption.setColour(juce::Label::textColourId, white);
 }
 

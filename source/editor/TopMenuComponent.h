@@ -13,6 +13,9 @@ class TopMenuComponent : public juce::Component
 public:
     TopMenuComponent(juce::AudioProcessorValueTreeState& state, float scaleToUse);
 
+    // Lays the bar out again at another scale; the owner then gives it its new size.
+    void setScale(float newScale);
+
     void paint(juce::Graphics& g) override;
     void resized() override;
 
@@ -23,6 +26,7 @@ private:
                    const ParameterSpec& parameter, juce::Label& caption,
                    const juce::String& captionText);
     juce::Font captionFont() const;
+    void setFonts();
 
     // Declaration order is destruction order: each attachment goes before its knob, and the
     // look-and-feel outlives every knob that uses it.

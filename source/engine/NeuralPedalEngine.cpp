@@ -115,9 +115,35 @@ void NeuralPedalEngine::process(juce::AudioBuffer<float>& buffer, int numChannel
                        bypassed,
                        [this](float* const* channels, int count, int n)
                        {
-                           for (int channel = 0; channel < count; ++channel)
-                               processChannel(channel, channels[channel], n);
+                           if (count == 2)
+                               processStereo(channels[0], channels[1], n);
+                           else
+                               for (int channel = 0; channel < count; ++channel)
+                                   processChannel(channel, channels[channel], n);
                        });
+}
+
+void NeuralPedalEngine::processStereo(float* left, float* right, int numSamples)
+{
+    // Mono blocks in between leave the second channel's conversion behind the first's.
+    if (!directMode && !resamplers[0].inStepWith(resamplers[1]))
+    {
+        processChannel(0, left, numSamples);
+        processChannel(1, right, numSamples);
+        return;
+    }
+    // Both channels' networks side by side, which hides much of each one's latency.
+    const auto knobs = [this] {
+        return grindle::PedalChain::Knobs{now(gain), now(tone), now(level)};
+    };
+    const auto pedals = [&](float* a, float* b, int count)
+    { grindle::PedalChain::processPair(chains[0], chains[1], a, b, count, knobs); };
+
+    if (directMode)
+        pedals(left, right, numSamples);
+    else
+        grindle::ChannelResampler::processPair(resamplers[0], resamplers[1], left, right,
+                                               numSamples, pedals);
 }
 
 void NeuralPedalEngine::processChannel(int channel, float* samples, int numSamples)

@@ -54,6 +54,7 @@ private:
     static grindle::RateConversion conversionFor(bool oversampled);
     void start();
     void processChannel(int channel, float* samples, int numSamples);
+    void processStereo(float* left, float* right, int numSamples);
 
     FlexyParameter& gain;
     FlexyParameter& tone;

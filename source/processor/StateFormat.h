@@ -7,6 +7,10 @@ inline constexpr const char* treeType = "TheGrindleVelmora";
 inline constexpr const char* versionAttribute = "plugin_version";
 // Present and 1 when the drive stage runs oversampled; states without it play the default path.
 inline constexpr const char* oversamplingAttribute = "oversampling";
+// The editor's settings sit beside the parameters in an element of their own, written only when
+// the editor is not at its design size: its size in percent.
+inline constexpr const char* editorElement = "EDITOR";
+inline constexpr const char* editorSizeAttribute = "size";
 inline constexpr int pluginVersion = 1;
 // A state holds its root and one element per parameter; a block whose text opens more elements
 // than this is none of ours.

@@ -1,7 +1,7 @@
 #include "TheGrindleAudioProcessor.h"
 
+#include "EditorSize.h"
 #include "FlexyParameter.h"
-#include "HostValueAnnouncement.h"
 #include "ParameterLayout.h"
 #include "StandaloneGuitarProcessor.h"
 #include "StateBlockCheck.h"
@@ -73,8 +73,6 @@ void TheGrindleAudioProcessor::prepareToPlay(double sampleRate, int maximumExpec
                     static_cast<juce::uint32>(std::max(1, getTotalNumInputChannels()))});
     hostBypass.prepare(latency, grindle::BypassCrossfade::fadeLengthFor(sampleRate));
     startAtCurrentValues();
-    // The LV2 client prepares a new instance once, right after making it.
-    announceValuesToLv2Host(*this);
 }
 
 void TheGrindleAudioProcessor::startAtCurrentValues()
@@ -87,7 +85,7 @@ void TheGrindleAudioProcessor::startAtCurrentValues()
     dryWet.setWetMixProportion(dryWetParam->value.load() * 0.01f);
     dryWet.reset();
     hostBypass.reset();
-    // Hosts may set parameters after preparing and before the first block (the LV2 client
+    // Hosts may set parameters after preparing and before the first block (the LV2 plug-in
     // prepares at instantiation): that block starts again at the values it finds.
     startPending = true;
 }
@@ -192,6 +190,9 @@ void TheGrindleAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
     xml->setAttribute(StateFormat::versionAttribute, StateFormat::pluginVersion);
     if (oversampledDrive.load())
         xml->setAttribute(StateFormat::oversamplingAttribute, 1);
+    if (editorSize.load() != EditorSize::design)
+        xml->createNewChildElement(StateFormat::editorElement)
+            ->setAttribute(StateFormat::editorSizeAttribute, (double)editorSize.load());
     copyXmlToBinary(*xml, destData);
 }
 
@@ -205,10 +206,18 @@ void TheGrindleAudioProcessor::setStateInformation(const void* data, int sizeInB
 
     auto tree = juce::ValueTree::fromXml(*xml);
     tree.removeProperty(StateFormat::oversamplingAttribute, nullptr);
+    const auto* editorSettings = xml->getChildByName(StateFormat::editorElement);
+    setEditorSize(editorSettings == nullptr
+                      ? EditorSize::design
+                      : (float)editorSettings->getDoubleAttribute(StateFormat::editorSizeAttribute,
+                                                                  EditorSize::design));
+    // Every copy goes, so that the one read is the one written back.
+    for (auto copy = tree.getChildWithName(StateFormat::editorElement); copy.isValid();
+         copy = tree.getChildWithName(StateFormat::editorElement))
+        tree.removeChild(copy, nullptr);
     keepParametersMissingFrom(tree);
     parameters.replaceState(tree);
     setOversampledDrive(xml->getIntAttribute(StateFormat::oversamplingAttribute, 0) == 1);
-    announceValuesToLv2Host(*this);
 }
 
 void TheGrindleAudioProcessor::setOversampledDrive(bool on)
@@ -219,6 +228,11 @@ void TheGrindleAudioProcessor::setOversampledDrive(bool on)
     suspendProcessing(true);
     prepareToPlay(preparedRate, maximumPieceSize);
     suspendProcessing(false);
+}
+
+void TheGrindleAudioProcessor::setEditorSize(float percent)
+{
+    editorSize.store(EditorSize::clamped(percent));
 }
 
 void TheGrindleAudioProcessor::keepParametersMissingFrom(juce::ValueTree& tree)

@@ -50,6 +50,11 @@ public:
     void setOversampledDrive(bool on);
     bool isOversampledDrive() const { return oversampledDrive.load(); }
 
+    // The editor's size in percent of its design size (EditorSize.h), kept with the state so
+    // that the editor opens as it was left; the editor sets it as it is resized.
+    void setEditorSize(float percent);
+    float getEditorSize() const { return editorSize.load(); }
+
     juce::AudioProcessorValueTreeState parameters;
 
 private:
@@ -72,6 +77,7 @@ private:
     grindle::BypassCrossfade hostBypass;
     bool startPending = true;
     std::atomic<bool> oversampledDrive{false};
+    std::atomic<float> editorSize{100.0f};
     // The longest piece the mixer holds; longer host blocks are processed in pieces.
     int maximumPieceSize = 0;
     // The rate of the last preparation, which a switch of the drive stage prepares at again.

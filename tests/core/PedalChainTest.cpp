@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace grindle
@@ -176,6 +177,58 @@ TEST_P(PedalChainTest, BlocksOfAnySizeEqualSampleAfterSample)
         ASSERT_TRUE(test::sameBits(signal[n], expected[n]))
             << n << ": " << signal[n] << " vs " << expected[n];
     EXPECT_EQ(signal[64], 0.0f);
+}
+
+// Two channels run as a pair: the same bits as each run alone, at every level, with poison in one
+// channel only and the two chains in different states.
+TEST_P(PedalChainTest, PairEqualsEachChannelAlone)
+{
+    chooseMode();
+    std::vector<float> input[2];
+    for (int c = 0; c < 2; ++c)
+    {
+        input[c].resize(2000);
+        for (std::size_t n = 0; n < input[c].size(); ++n)
+            input[c][n] = 0.4f * std::sin((0.02f + 0.01f * c) * static_cast<float>(n));
+    }
+    input[0][70] = std::numeric_limits<float>::quiet_NaN();
+    input[1][1300] = -std::numeric_limits<float>::infinity();
+    const auto knobAt = [](int n) {
+        return PedalChain::Knobs{(n / 400) % 2 == 0 ? 0.9f : 0.2f, 0.3f, 0.8f};
+    };
+    // The second channel has played before: its networks and smoothers are elsewhere.
+    for (int n = 0; n < 300; ++n)
+        fresh.process(0.3f * std::sin(0.1f * static_cast<float>(n)), 0.1f, 0.9f, 0.5f);
+
+    for (const auto level : test::supportedLevels())
+    {
+        SCOPED_TRACE(test::levelName(level));
+        PedalChain pair[2] = {chain, fresh}, alone[2] = {chain, fresh};
+        std::vector<float> signals[2] = {input[0], input[1]}, expected[2] = {input[0], input[1]};
+        for (int c = 0; c < 2; ++c)
+        {
+            ASSERT_TRUE(pair[c].useSimdLevel(level) && alone[c].useSimdLevel(level));
+            int next = 0;
+            alone[c].process(expected[c].data(), 2000, [&] { return knobAt(next++); });
+        }
+        std::mt19937 rng(8);
+        std::uniform_int_distribution<int> size(1, 200);
+        int next = 0;
+        for (int done = 0; done < 2000;)
+        {
+            const int n = std::min(size(rng), 2000 - done);
+            PedalChain::processPair(pair[0], pair[1], signals[0].data() + done,
+                                    signals[1].data() + done, n, [&] { return knobAt(next++); });
+            done += n;
+        }
+        for (int c = 0; c < 2; ++c)
+            for (std::size_t n = 0; n < signals[c].size(); ++n)
+                ASSERT_TRUE(test::sameBits(signals[c][n], expected[c][n]))
+                    << "channel " << c << " sample " << n << ": " << signals[c][n] << " vs "
+                    << expected[c][n];
+        EXPECT_EQ(signals[0][70], 0.0f);
+        EXPECT_EQ(signals[1][1300], 0.0f);
+    }
 }
 
 // Played, then reset at other knobs: the same bits as a chain reset there fresh, in either mode and

@@ -11,8 +11,10 @@ namespace
 {
 struct OnScreenEditor : OpenEditor
 {
-    OnScreenEditor()
+    explicit OnScreenEditor(float size = 100.0f)
     {
+        processor.setEditorSize(size);
+        editor.reset(processor.createEditor());
         editor->addToDesktop(0);
         editor->setVisible(true);
     }
@@ -96,4 +98,99 @@ TEST(KnobReadout, ShowsTheHoveredOrDraggedKnobsValueAsTheHostDoes)
         EXPECT_FALSE(readout.isVisible()) << "left, " << c.parameterID;
         EXPECT_EQ(readout.shownKnob(), nullptr) << c.parameterID;
     }
+}
+
+namespace
+{
+// The words printed on the pedal's photograph, in design units, and the knob each names.
+struct PrintedLabel
+{
+    juce::Rectangle<float> units;
+    const char* knobID;
+};
+const PrintedLabel printedLabels[] = {
+    {{33.3f, 14.0f, 12.1f, 2.3f}, "p0"}, // DRIVE
+    {{64.3f, 14.0f, 12.4f, 2.3f}, "p2"}, // LEVEL
+    {{49.0f, 49.7f, 10.7f, 2.0f}, "p1"}, // TONE
+};
+
+// The area a label's text covers, in the editor's coordinates.
+juce::Rectangle<int> textArea(juce::Component& editor, juce::Label& label)
+{
+    const auto inside = label.getBorderSize().subtractedFrom(label.getLocalBounds());
+    const auto font = label.getFont();
+    const auto text =
+        juce::Rectangle<float>(font.getStringWidthFloat(label.getText()), font.getHeight())
+            .withPosition((float)inside.getX(), 0.0f)
+            .withCentre({0.0f, inside.toFloat().getCentreY()})
+            .withX((float)inside.getX());
+    return editor.getLocalArea(&label, text.getSmallestIntegerContainer());
+}
+
+// Everything drawn that a readout must leave visible: every control and every word but the
+// knob's own name, which its value may take the place of.
+std::vector<std::pair<juce::String, juce::Rectangle<int>>>
+drawnAround(juce::Component& editor, juce::Component& root, const juce::String& ownName)
+{
+    std::vector<std::pair<juce::String, juce::Rectangle<int>>> drawn;
+    for (auto* child : root.getChildren())
+    {
+        if (!child->isVisible() || dynamic_cast<KnobReadout*>(child) != nullptr)
+            continue;
+        if (auto* label = dynamic_cast<juce::Label*>(child))
+        {
+            if (label->getText() != ownName)
+                drawn.emplace_back(label->getText(), textArea(editor, *label));
+        }
+        else if (child->getNumChildComponents() == 0 || dynamic_cast<juce::Slider*>(child))
+        {
+            drawn.emplace_back(child->getComponentID(),
+                               editor.getLocalArea(child, child->getLocalBounds()));
+        }
+        else
+        {
+            const auto inner = drawnAround(editor, *child, ownName);
+            drawn.insert(drawn.end(), inner.begin(), inner.end());
+        }
+    }
+    return drawn;
+}
+} // namespace
+
+// The readout sits where nothing is drawn, or takes the place of its own knob's name, at its
+// widest value and whatever the editor's size.
+TEST(KnobReadout, CoversNoControlAndNoOtherWord)
+{
+    struct Case
+    {
+        const char* parameterID;
+        const char* ownName; // the caption in the top bar, or the word printed by the knob
+    };
+    const Case cases[] = {{"pregain", "In"}, {"postgain", "Out"}, {"drywet", "Mix"},
+                          {"p0", "DRIVE"},   {"p1", "TONE"},      {"p2", "LEVEL"}};
+
+    for (const float size : {100.0f, 137.0f, 200.0f, 250.0f})
+        for (const auto& c : cases)
+            for (const float value : {0.0f, 1.0f})
+            {
+                SCOPED_TRACE(juce::String(c.parameterID) + " at " + juce::String(value) + ", " +
+                             juce::String(size) + " %");
+                OnScreenEditor open(size);
+                auto& knob = *open.knob(c.parameterID);
+                parameter(open.processor, c.parameterID).setValueNotifyingHost(value);
+                open.mouseAt(open.editor->getLocalArea(&knob, knob.getLocalBounds()).getCentre());
+                ASSERT_TRUE(open.readout()->isVisible());
+                const auto area = open.readout()->getBounds();
+                EXPECT_TRUE(open.editor->getLocalBounds().contains(area)) << area.toString();
+
+                auto drawn = drawnAround(*open.editor, *open.editor, c.ownName);
+                const auto scale = (float)open.editor->getWidth() / 110.0f;
+                for (const auto& printed : printedLabels)
+                    if (juce::String(printed.knobID) != c.parameterID)
+                        drawn.emplace_back("printed label",
+                                           (printed.units * scale).getSmallestIntegerContainer());
+                for (const auto& [name, bounds] : drawn)
+                    EXPECT_FALSE(area.intersects(bounds))
+                        << area.toString() << " covers " << name << " at " << bounds.toString();
+            }
 }

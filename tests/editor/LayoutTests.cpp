@@ -1,4 +1,5 @@
-// Every bound, stacking position and binding of the editor's children at scale 3.
+// Every bound, stacking position and binding of the editor's children at scale 3, the design's
+// 100 %; other sizes are tested with the editor's size.
 #include "EditorTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -26,12 +27,11 @@ void expectBoundTo(juce::Slider& knob, TheGrindleAudioProcessor& processor, cons
 }
 } // namespace
 
-TEST(EditorLayout, WindowIsFixedAndStacksFaceUnderTopBar)
+TEST(EditorLayout, WindowOpensAtDesignSizeAndStacksFaceUnderTopBar)
 {
     OpenEditor open;
     auto& editor = *open.editor;
     EXPECT_EQ(editor.getBounds(), juce::Rectangle<int>(0, 0, 330, 360));
-    EXPECT_FALSE(editor.isResizable());
     // The third child is the update notice, tested with the update check; the fourth the knob
     // readout, tested with the knobs.
     ASSERT_EQ(editor.getNumChildComponents(), 4);

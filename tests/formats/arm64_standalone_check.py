@@ -21,7 +21,7 @@ def main():
         empty = os.path.join(home, "no-devices.conf")
         open(empty, "w").close()
         env = dict(os.environ, HOME=home, ALSA_CONFIG_PATH=empty)
-        shown = run_once(["qemu-aarch64", "-L", "/", program], env, shot)
+        shown, _ = run_once(["qemu-aarch64", "-L", "/", program], env, shot)
     print(f"program: shown {shown:.1f} s after start under qemu, "
           f"{pedal_in(shot, editor_picture)}, closed cleanly")
 

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Runs the standalone program under the X server in $DISPLAY as a user would: it must start
 without an audio device, show the pedal, quit when its window is closed, save its settings and
-bring the knob settings back at the next start.
+bring the knob settings and the editor's size back at the next start.
 
 Usage: standalone_check.py PROGRAM SCREENSHOT.png
 """
@@ -16,6 +16,7 @@ import xml.etree.ElementTree as ET
 
 from PIL import Image
 from Xlib import X, display, error, protocol
+from Xlib.ext import xtest
 
 TITLE = "The Grindle"
 # A saved state with every knob away from its default; the second start must keep these.
@@ -47,12 +48,21 @@ def state_values(block):
     return {p.get("id"): float(p.get("value")) for p in root.iter("PARAM")}
 
 
-def state_block(values):
+def state_block(values, editor_size=None):
     root = ET.Element("TheGrindleVelmora", plugin_version="1")
     for key, value in values.items():
         ET.SubElement(root, "PARAM", id=key, value=repr(value))
+    if editor_size is not None:
+        ET.SubElement(root, "EDITOR", size=repr(editor_size))
     text = b'<?xml version="1.0" encoding="UTF-8"?> ' + ET.tostring(root)
     return struct.pack("<4sI", b"VC2!", len(text)) + text + b"\0"
+
+
+def editor_size(block):
+    """The editor's size a saved state holds, in percent; 100 when it holds none."""
+    magic, length = struct.unpack_from("<4sI", block)
+    editor = ET.fromstring(block[8 : 8 + length]).find("EDITOR")
+    return 100.0 if editor is None else float(editor.get("size"))
 
 
 def title(x, window):
@@ -119,18 +129,55 @@ def with_window(command, env, while_shown):
     return result
 
 
-def run_once(command, env, shot=None):
-    """Starts the program, waits for its window, closes it; returns how long the window took."""
+def drag_corner(x, window, dx, dy):
+    """Drags the window's bottom right corner by the mouse, as a user resizes it; returns the
+    window's new width and height."""
+    geometry = window.get_geometry()
+    origin = window.translate_coords(x.screen().root, 0, 0)
+    start_x, start_y = -origin.x + geometry.width - 2, -origin.y + geometry.height - 2
+    xtest.fake_input(x, X.MotionNotify, x=start_x, y=start_y)
+    x.sync()
+    time.sleep(0.3)
+    xtest.fake_input(x, X.ButtonPress, 1)
+    for step in range(1, 11):
+        x.sync()
+        time.sleep(0.1)
+        xtest.fake_input(x, X.MotionNotify, x=start_x + dx * step // 10,
+                         y=start_y + dy * step // 10)
+    xtest.fake_input(x, X.ButtonRelease, 1)
+    x.sync()
+    time.sleep(1)
+    geometry = window.get_geometry()
+    return geometry.width, geometry.height
+
+
+def run_once(command, env, shot=None, editor_width=330, resize=False):
+    """Starts the program, waits for its window, closes it; returns how long the window took,
+    and the editor's width after resizing the window by its corner when asked to.
+    The window must hold the editor at the width given, and little more."""
     started = time.monotonic()
 
     def look(x, window):
         shown = time.monotonic() - started
         time.sleep(2)  # let it paint
+        geometry = window.get_geometry()
+        width = geometry.width
+        assert editor_width <= width <= editor_width + 16, (
+            f"the window is {width} pixels wide, for an editor {editor_width} wide")
+        if resize:
+            # What the window holds around the editor: its frame, title bar and banner.
+            across, down = width - 330, geometry.height - 360
+            new_width, new_height = drag_corner(x, window, 60, 0)
+            resized = (new_width - across, new_height - down)
+            assert resized[0] > 360, f"the window did not grow: the editor is {resized}"
+            assert abs(resized[0] / resized[1] - 110 / 120) < 0.01, (
+                f"resized, the editor is {resized}, not in the proportions 110 : 120")
+            return shown, resized[0]
         if shot:
             picture = screenshot(window, shot)
             colours = picture.resize((32, 32)).getcolors(1024)
             assert colours and len(colours) > 20, "the window shows next to nothing"
-        return shown
+        return shown, None
 
     return with_window(command, env, look)
 
@@ -144,22 +191,27 @@ def main():
         env = dict(os.environ, HOME=home, ALSA_CONFIG_PATH=empty)
         settings = os.path.join(home, ".config", TITLE + ".settings")
 
-        shown = run_once([program], env)
+        shown, resized_width = run_once([program], env, resize=True)
         saved = ET.parse(settings).getroot()
         first = saved.find("VALUE[@name='filterState']")
         assert first is not None, "the settings file holds no knob settings"
-        defaults = state_values(juce_base64_decode(first.get("val")))
+        first_state = juce_base64_decode(first.get("val"))
+        defaults = state_values(first_state)
         assert defaults["p0"] == 0.5 and defaults["drywet"] == 100.0, defaults
+        size = editor_size(first_state)
+        assert abs(size - 100 * resized_width / 330) < 1, (
+            f"an editor resized to {resized_width} pixels wide was saved at {size} %")
 
-        first.set("val", juce_base64_encode(state_block(MOVED)))
+        first.set("val", juce_base64_encode(state_block(MOVED, editor_size=110.0)))
         ET.ElementTree(saved).write(settings, encoding="UTF-8", xml_declaration=True)
-        run_once([program], env, shot)
+        run_once([program], env, shot, editor_width=363)[0]
         again = ET.parse(settings).getroot().find("VALUE[@name='filterState']")
         kept = state_values(juce_base64_decode(again.get("val")))
         for key, value in MOVED.items():
             assert abs(kept[key] - value) < 1e-4, f"{key}: saved {value}, came back {kept[key]}"
     print(f"standalone: window shown {shown:.1f} s after start, closed cleanly, "
-          f"knob settings kept across starts")
+          f"resized by its corner to an editor {resized_width} pixels wide in its proportions, "
+          f"knob settings and the editor's size kept across starts")
 
 
 if __name__ == "__main__":

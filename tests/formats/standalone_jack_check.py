@@ -2,7 +2,8 @@
 """Plays the standalone program through JACK as a guitarist would: a private JACK server on the
 dummy backend, a sine into the program's first input only, both of its outputs recorded. With the
 pedal on, both speakers must carry the same processed guitar; with the footswitch off, both must
-carry the input itself, delayed only.
+carry the input itself, delayed only. With the second input chosen alone in the settings, a sine
+into that input must come out processed the same way.
 
 Runs under the X server in $DISPLAY and touches nothing of the user's: its own HOME, its own
 JACK server name.
@@ -38,14 +39,17 @@ def sine(first, count):
     return (AMPLITUDE * np.sin(2 * np.pi * FREQUENCY / RATE * n)).astype(np.float32)
 
 
-def write_settings(home, bypass):
-    """The program's settings file: JACK's system ports, input unmuted, the footswitch given."""
+def write_settings(home, bypass, second_input):
+    """The program's settings file: JACK's system ports, input unmuted, the footswitch given, and
+    either no channel choice (the program opens the channels it asks for by default) or the
+    second input alone, as the settings' list of inputs chooses it."""
     root = ET.Element("PROPERTIES")
     setup = ET.SubElement(ET.SubElement(root, "VALUE", name="audioSetup"), "DEVICESETUP")
-    # No channel choice: the program opens the channels it asks for by default.
     setup.attrib.update(deviceType="JACK", audioInputDeviceName="system",
                         audioOutputDeviceName="system", audioDeviceRate=str(RATE),
                         audioDeviceBufferSize=str(PERIOD))
+    if second_input:
+        setup.set("audioDeviceInChans", "10")
     ET.SubElement(root, "VALUE", name="shouldMuteInput", val="0")
     ET.SubElement(root, "VALUE", name="filterState",
                   val=juce_base64_encode(state_block({"pbypass": bypass})))
@@ -116,15 +120,15 @@ class Recorder:
         return self.taken.copy(), self.first
 
 
-def wire(client, recorder):
-    """Only the sine into the program's first input; its two outputs into the recorder.
+def wire(client, recorder, guitar_port):
+    """Only the sine into the given input of the program; its two outputs into the recorder.
 
     Every connection the program made is undone first, as in a patchbay: the program's device
     restarts with each change, down to no connected port at all."""
     deadline = time.monotonic() + 30
     while True:
         ports = {p.shortname: p for p in client.get_ports(TITLE + ":")}
-        if {"in_1", "out_1", "out_2"} <= ports.keys():
+        if {guitar_port, "out_1", "out_2"} <= ports.keys():
             break
         assert time.monotonic() < deadline, f"the program's JACK ports: {sorted(ports)}"
         time.sleep(0.2)
@@ -134,23 +138,23 @@ def wire(client, recorder):
             for other in client.get_all_connections(port):
                 client.disconnect(*((other, port) if port.is_input else (port, other)))
         time.sleep(0.5)
-    client.connect(recorder.source, ports["in_1"])
+    client.connect(recorder.source, ports[guitar_port])
     client.connect(ports["out_1"], recorder.left)
     client.connect(ports["out_2"], recorder.right)
     feeding = {p.name: [s.name for s in client.get_all_connections(p)]
                for p in ports.values() if p.is_input}
-    assert feeding[ports["in_1"].name] == [recorder.source.name], feeding
+    assert feeding[ports[guitar_port].name] == [recorder.source.name], feeding
     assert all(not sources for name, sources in feeding.items()
-               if name != ports["in_1"].name), feeding
+               if name != ports[guitar_port].name), feeding
     return len(feeding)
 
 
-def play(program, env, recorder, bypass):
-    """Starts the program with the footswitch as given, records it, closes it."""
-    settings = write_settings(env["HOME"], bypass)
+def play(program, env, recorder, bypass, second_input=False):
+    """Starts the program with the footswitch and input as given, records it, closes it."""
+    settings = write_settings(env["HOME"], bypass, second_input)
 
     def record(x, window):
-        inputs = wire(recorder.client, recorder)
+        inputs = wire(recorder.client, recorder, "in_2" if second_input else "in_1")
         taken, start = recorder.record()
         return taken, start, inputs
 
@@ -209,6 +213,7 @@ def main():
             client.activate()
             on, on_start, inputs = play(program, env, recorder, 0.0)
             off, off_start, _ = play(program, env, recorder, 1.0)
+            second, _, _ = play(program, env, recorder, 0.0, second_input=True)
             client.deactivate()
             client.close()
         finally:
@@ -226,6 +231,14 @@ def main():
     assert share > 0.001, f"the pedal on sounds like a clean sine ({share:.2%} harmonics)"
     print(f"report: pedal on: left {dbfs(left):.1f} dBFS, right {dbfs(right):.1f} dBFS, "
           f"identical sample for sample; {100 * share:.2g} % of the power in harmonics")
+
+    left, right = second
+    assert dbfs(left) > -40, f"the second input alone gives {dbfs(left):.1f} dBFS on the left"
+    assert np.array_equal(left, right), "the second input alone: left and right differ"
+    assert harmonic_share(left) > 0.001, "the second input alone sounds like a clean sine"
+    print(f"report: second input chosen alone, sine into in_2: left {dbfs(left):.1f} dBFS, "
+          f"right {dbfs(right):.1f} dBFS, identical; "
+          f"{100 * harmonic_share(left):.2g} % of the power in harmonics")
 
     for name, channel in zip(("left", "right"), off):
         lag, error = best_lag(channel, off_start)

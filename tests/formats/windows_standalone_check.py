@@ -42,7 +42,7 @@ def pedal_in(shot, editor_picture):
 
 def main():
     wine, program, editor_picture, shot = sys.argv[1:]
-    shown = run_once([wine, program], dict(os.environ), shot)
+    shown, _ = run_once([wine, program], dict(os.environ), shot)
     print(f"program: shown {shown:.1f} s after start, {pedal_in(shot, editor_picture)}, "
           f"closed cleanly")
 

@@ -262,3 +262,52 @@ TEST_F(StateTests, OversamplingTravelsWithTheStateAndOldStatesPlayTheDefault)
     restore(plainState);
     EXPECT_FALSE(processor.isOversampledDrive());
 }
+
+// The editor's size travels beside the parameters: it disturbs no parameter, a state without it
+// (every state saved before it existed) opens the editor at 100 %, and whatever a state claims
+// becomes a size the editor can take.
+TEST_F(StateTests, EditorSizeTravelsBesideTheParameters)
+{
+    struct Case
+    {
+        const char* element;
+        float size;
+    };
+    const Case cases[] = {
+        {"<EDITOR size=\"200\"/>", 200.0f},
+        {"<EDITOR size=\"137.5\"/>", 137.5f},
+        {"", 100.0f},
+        {"<EDITOR/>", 100.0f},
+        {"<EDITOR size=\"40\"/>", 100.0f},
+        {"<EDITOR size=\"1e9\"/>", 250.0f},
+        {"<EDITOR size=\"nan\"/>", 100.0f},
+        {"<EDITOR size=\"big\"/>", 100.0f},
+        {"<EDITOR size=\"120\"/><EDITOR size=\"240\"/>", 120.0f}, // the first counts
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.element);
+        processor.setEditorSize(180.0f);
+        restore(makeBlock(document("TheGrindleVelmora",
+                                   juce::String(c.element) + "<PARAM id=\"p0\" value=\"0.25\"/>")));
+        EXPECT_FLOAT_EQ(processor.getEditorSize(), c.size);
+        auto expected = defaults;
+        expected["p0"] = 0.25f;
+        EXPECT_EQ(values(processor), expected);
+
+        // Written back once, outside the parameters, and only when not at the design size.
+        juce::MemoryBlock block;
+        processor.getStateInformation(block);
+        const auto xml = juce::AudioProcessor::getXmlFromBinary(block.getData(),
+                                                                static_cast<int>(block.getSize()));
+        ASSERT_NE(xml, nullptr);
+        EXPECT_EQ(xml->getNumChildElements(), c.size == 100.0f ? 7 : 8);
+        if (c.size != 100.0f)
+            EXPECT_FLOAT_EQ((float)xml->getChildByName("EDITOR")->getDoubleAttribute("size"),
+                            c.size);
+        setNonDefaults();
+        processor.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
+        EXPECT_EQ(values(processor), expected);
+        EXPECT_FLOAT_EQ(processor.getEditorSize(), c.size);
+    }
+}

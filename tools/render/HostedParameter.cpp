@@ -13,12 +13,12 @@ juce::AudioProcessorParameter* findParameter(juce::AudioPluginInstance& plugin,
                                              const juce::String& id)
 {
     const auto vst3Id = vst3IdFor(id);
-    // LV2 hosts know a parameter by a URI made of the plug-in's URI, a colon and the ID.
-    const auto lv2Ending = ":" + id;
+    // LV2 hosts know a parameter by its control port's symbol, which is the ID; JUCE's LV2 hosting
+    // puts "sym:" before it.
+    const auto lv2Id = "sym:" + id;
     for (auto* parameter : plugin.getParameters())
         if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameter))
-            if (const auto hostId = hosted->getParameterID();
-                hostId == vst3Id || hostId.endsWith(lv2Ending))
+            if (const auto hostId = hosted->getParameterID(); hostId == vst3Id || hostId == lv2Id)
                 return parameter;
     return nullptr;
 }

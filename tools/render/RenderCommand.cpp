@@ -115,19 +115,28 @@ int renderFile(const RenderOptions& options, const std::function<int()>& nextBlo
         !(numChannels == 1 && plugin->setBusesLayout({{stereo}, {stereo}})))
         return reportFailure("the plug-in cannot process " + juce::String(numChannels) +
                              " channels");
-    // Set before preparing, so that the plug-in starts at these values rather than ramping to them
-    // (except an LV2: JUCE's LV2 client prepares it before the host hands over any values).
-    for (const auto& setting : options.settings)
-        if (const auto refused = setHostedParameter(*plugin, setting.id, setting.value);
-            refused.isNotEmpty())
-            return reportFailure(refused);
+    const auto setAll = [&]() -> juce::String
+    {
+        for (const auto& setting : options.settings)
+            if (auto refused = setHostedParameter(*plugin, setting.id, setting.value);
+                refused.isNotEmpty())
+                return refused;
+        return {};
+    };
+    // Set before preparing a VST3, so that it starts at these values rather than ramping to them.
+    // JUCE's LV2 hosting makes a new instance at every preparation and gives it the ports' values
+    // of the old one, which values set since its last block have not reached: an LV2 gets them
+    // after preparing, and reads them before its first block all the same.
+    const bool lv2 = plugin->getPluginDescription().pluginFormatName == "LV2";
+    if (const auto refused = lv2 ? juce::String() : setAll(); refused.isNotEmpty())
+        return reportFailure(refused);
     if (options.oversample && !setOversampling(*plugin))
         return reportFailure("the plug-in's state has no place for the oversampling choice");
     // JUCE's VST3 hosting asks for the latency before it activates the plug-in, which knows its
     // latency only once active; a second activation, as a DAW's restart, picks it up. An LV2
     // plug-in reports its latency only while it runs: a run of no samples, as LV2 hosts do.
     plugin->prepareToPlay(reader->sampleRate, options.blockSize);
-    if (plugin->getPluginDescription().pluginFormatName == "LV2")
+    if (lv2)
     {
         juce::AudioBuffer<float> noSamples(plugin->getTotalNumInputChannels(), 0);
         juce::MidiBuffer noMidi;
@@ -135,6 +144,8 @@ int renderFile(const RenderOptions& options, const std::function<int()>& nextBlo
     }
     plugin->releaseResources();
     plugin->prepareToPlay(reader->sampleRate, options.blockSize);
+    if (const auto refused = lv2 ? setAll() : juce::String(); refused.isNotEmpty())
+        return reportFailure(refused);
 
     // Written beside the target and moved over it at the end: a failed render destroys nothing.
     juce::TemporaryFile temporary(options.output);

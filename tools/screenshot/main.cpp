@@ -1,7 +1,9 @@
-// Renders the editor, with its controls turned away from their defaults, into a PNG file; given
-// a parameter ID, with the mouse resting on that parameter's knob, so that its readout shows.
-// Usage: grindle_screenshot <output.png> [parameter ID]
+// Renders the editor, with its controls turned away from their defaults, into a PNG file: at its
+// design size, or at the size given in percent; given a parameter ID, with the mouse resting on
+// that parameter's knob, so that its readout shows.
+// Usage: grindle_screenshot <output.png> [--size PERCENT] [parameter ID]
 #include "ScreenshotSettings.h"
+#include "processor/EditorSize.h"
 #include "processor/TheGrindleAudioProcessor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -57,9 +59,17 @@ bool hover(juce::Component& editor, const juce::String& parameterID)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 && argc != 3)
+    juce::StringArray args(argv + 1, argc - 1);
+    float size = EditorSize::design;
+    if (const auto at = args.indexOf("--size"); at >= 0)
     {
-        std::cerr << "usage: grindle_screenshot <output.png> [parameter ID]\n";
+        size = args[at + 1].getFloatValue();
+        args.removeRange(at, 2);
+    }
+    if (args.size() < 1 || args.size() > 2 || size < EditorSize::smallest ||
+        size > EditorSize::largest)
+    {
+        std::cerr << "usage: grindle_screenshot <output.png> [--size 100 to 250] [parameter ID]\n";
         return 2;
     }
 
@@ -67,22 +77,26 @@ int main(int argc, char** argv)
     TheGrindleAudioProcessor processor;
     for (const auto& setting : screenshotSettings)
         set(processor, setting.id, setting.plainValue);
+    processor.setEditorSize(size);
 
     std::unique_ptr<juce::AudioProcessorEditor> editor(processor.createEditor());
-    if (argc == 3 && !hover(*editor, argv[2]))
+    if (args.size() == 2 && !hover(*editor, args[1]))
     {
-        std::cerr << "grindle_screenshot: no knob for " << argv[2] << "\n";
+        std::cerr << "grindle_screenshot: no knob for " << args[1] << "\n";
         return 2;
     }
     const auto image = editor->createComponentSnapshot(editor->getLocalBounds(), true, 1.0f);
-    if (image.getWidth() != 330 || image.getHeight() != 360)
+    const auto expectedWidth = juce::roundToInt(330.0f * size / 100.0f);
+    const auto expectedHeight = juce::roundToInt(360.0f * size / 100.0f);
+    if (image.getWidth() != expectedWidth || image.getHeight() != expectedHeight)
     {
         std::cerr << "grindle_screenshot: the editor rendered at " << image.getWidth() << " x "
-                  << image.getHeight() << ", not 330 x 360\n";
+                  << image.getHeight() << ", not " << expectedWidth << " x " << expectedHeight
+                  << "\n";
         return 1;
     }
 
-    const juce::File file(juce::File::getCurrentWorkingDirectory().getChildFile(argv[1]));
+    const juce::File file(juce::File::getCurrentWorkingDirectory().getChildFile(args[0]));
     file.deleteFile();
     juce::FileOutputStream stream(file);
     juce::PNGImageFormat png;

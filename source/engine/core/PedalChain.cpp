@@ -7,7 +7,9 @@
 namespace grindle
 {
 
-PedalChain::PedalChain() : chainStep(chainStepFor(bestSimdLevel()))
+PedalChain::PedalChain()
+    : chainStep(chainStepFor(bestSimdLevel())), pair(pairKernelsFor(bestSimdLevel())),
+      driveBesideTone(driveBesideToneFor(bestSimdLevel()))
 {
     // Networks without weights rest at zero.
     driveRests.fill(DriveModel::HiddenVector::Zero());
@@ -114,47 +116,127 @@ bool PedalChain::useSimdLevel(SimdLevel level)
     driveX4.useSimdLevel(level);
     toneStage.useSimdLevel(level);
     chainStep = chainStepFor(level);
+    pair = pairKernelsFor(level);
+    driveBesideTone = driveBesideToneFor(level);
     return true;
 }
 
 void PedalChain::runNetworks(float* out, int n)
 {
-    for (int first = 0; first < n;)
+    runFrom(out, 0, n);
+    settle(out, n);
+}
+
+void PedalChain::settle(float* out, int n)
+{
+    for (int first = levelUntilPoisoned(out, 0, n); first < n;
+         first = levelUntilPoisoned(out, first, n))
+        runFrom(out, first, n);
+}
+
+void PedalChain::runPair(PedalChain& a, PedalChain& b, float* outA, float* outB, int n)
+{
+    if (a.oversampled != b.oversampled)
     {
-        if (oversampled)
-            runOversampled(out, first, n);
-        else
-            chainStep(drive.view(), toneStage.view(),
-                      {inputs + first, driveConditions + first, toneConditions + first, out + first,
-                       n - first});
-        int i = first;
-        for (; i < n; ++i)
-        {
-            out[i] *= levels[i];
-            if (!std::isfinite(out[i]) || !std::isfinite(inputs[i]))
-                break;
-        }
-        if (i == n)
-            return;
-        // A NaN stays in the networks' state for good, and an infinite input drives every gate to
-        // its end, from which they take a third of a second to come back: after either, start
-        // them at rest again from the next sample. What the kernel computed beyond this one came
-        // from the poisoned state.
-        startAtRest();
-        out[i] = 0.0f;
-        first = i + 1;
+        a.runNetworks(outA, n);
+        b.runNetworks(outB, n);
+        return;
     }
+    if (a.oversampled)
+        runOversampledPair(a, b, outA, outB, n);
+    else
+        a.pair.chain(a.drive.view(), a.toneStage.view(),
+                     {a.inputs, a.driveConditions, a.toneConditions, outA, n}, b.drive.view(),
+                     b.toneStage.view(), {b.inputs, b.driveConditions, b.toneConditions, outB, n});
+    a.settle(outA, n);
+    b.settle(outB, n);
+}
+
+void PedalChain::runOversampledPair(PedalChain& a, PedalChain& b, float* outA, float* outB, int n)
+{
+    // As runOversampled, with the two channels' high-rate steps side by side.
+    PedalChain* const chains[2] = {&a, &b};
+    float* const outs[2] = {outA, outB};
+    const GruView drives[2] = {a.driveX4.view(), b.driveX4.view()};
+    const GruView tones[2] = {a.toneStage.view(), b.toneStage.view()};
+    const GruView* const drive[2] = {&drives[0], &drives[1]};
+    const GruView* const tone[2] = {&tones[0], &tones[1]};
+    float driven[2] = {};
+    for (int i = 0; i < n; ++i)
+    {
+        float four[2][4];
+        for (int c = 0; c < 2; ++c)
+            chains[c]->fourTimes.up(chains[c]->inputs[i], four[c]);
+        const float conditions[2] = {a.driveConditions[i], b.driveConditions[i]};
+        for (int k = 0; k < 4; ++k)
+        {
+            const float x[2] = {four[0][k], four[1][k]};
+            float y[2];
+            if (k == 0 && i > 0)
+                a.pair.driveBesideTone(drive, tone, x, conditions, driven,
+                                       {a.toneConditions[i - 1], b.toneConditions[i - 1]}, y,
+                                       {outA + i - 1, outB + i - 1});
+            else
+                a.pair.drive(drive, x, conditions, y);
+            four[0][k] = y[0];
+            four[1][k] = y[1];
+        }
+        for (int c = 0; c < 2; ++c)
+            driven[c] = chains[c]->fourTimes.down(four[c]);
+    }
+    for (int c = 0; c < 2; ++c)
+        outs[c][n - 1] = chains[c]->toneStage.forward(driven[c], chains[c]->toneConditions[n - 1]);
+}
+
+void PedalChain::runFrom(float* out, int first, int n)
+{
+    if (oversampled)
+        runOversampled(out, first, n);
+    else
+        chainStep(drive.view(), toneStage.view(),
+                  {inputs + first, driveConditions + first, toneConditions + first, out + first,
+                   n - first});
+}
+
+int PedalChain::levelUntilPoisoned(float* out, int first, int n)
+{
+    for (int i = first; i < n; ++i)
+    {
+        out[i] *= levels[i];
+        if (!std::isfinite(out[i]) || !std::isfinite(inputs[i]))
+        {
+            // A NaN stays in the networks' state for good, and an infinite input drives every
+            // gate to its end, from which they take a third of a second to come back: after
+            // either, start them at rest again from the next sample. What the networks computed
+            // beyond this one came from the poisoned state.
+            startAtRest();
+            out[i] = 0.0f;
+            return i + 1;
+        }
+    }
+    return n;
 }
 
 void PedalChain::runOversampled(float* out, int first, int n)
 {
+    // Each sample's tone step runs beside the first of the next sample's four drive steps.
+    float driven = 0.0f;
     for (int i = first; i < n; ++i)
     {
         const float condition = driveConditions[i];
-        const float driven =
-            fourTimes.process(inputs[i], [&](float x) { return driveX4.forward(x, condition); });
-        out[i] = toneStage.forward(driven, toneConditions[i]);
+        bool tonePending = i > first;
+        driven = fourTimes.process(inputs[i],
+                                   [&](float x)
+                                   {
+                                       if (!tonePending)
+                                           return driveX4.forward(x, condition);
+                                       tonePending = false;
+                                       return driveBesideTone(driveX4.view(), toneStage.view(), x,
+                                                              condition, driven,
+                                                              toneConditions[i - 1], out + i - 1);
+                                   });
     }
+    out[n - 1] = toneStage.forward(driven, toneConditions[n - 1]);
 }
 
 } // namespace grindle

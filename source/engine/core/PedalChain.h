@@ -67,17 +67,28 @@ public:
             const int n = std::min(chunkSize, count - done);
             float* s = samples + done;
             for (int i = 0; i < n; ++i)
+                take(i, s[i], knobs());
+            runNetworks(s, n);
+        }
+    }
+
+    // Two channels' pedals, a on samplesA and b on samplesB, with one knobs() call per sample for
+    // both: the same bits as a.process and b.process given the same targets. Their networks run
+    // side by side while both run the same drive stage.
+    template <class KnobSource>
+    static void processPair(PedalChain& a, PedalChain& b, float* samplesA, float* samplesB,
+                            int count, KnobSource&& knobs)
+    {
+        for (int done = 0; done < count; done += chunkSize)
+        {
+            const int n = std::min(chunkSize, count - done);
+            for (int i = 0; i < n; ++i)
             {
                 const Knobs target = knobs();
-                smoothedGain = stepToward(smoothedGain, target.gain, smoothingStep);
-                driveConditions[i] = smoothedGain;
-                smoothedTone = stepToward(smoothedTone, target.tone, smoothingStep);
-                toneConditions[i] = 1.0f - smoothedTone;
-                smoothedLevel = stepToward(smoothedLevel, target.level, levelStep);
-                levels[i] = smoothedLevel;
-                inputs[i] = s[i];
+                a.take(i, samplesA[done + i], target);
+                b.take(i, samplesB[done + i], target);
             }
-            runNetworks(s, n);
+            runPair(a, b, samplesA + done, samplesB + done, n);
         }
     }
 
@@ -99,7 +110,28 @@ private:
 
     using RestTable = std::array<DriveModel::HiddenVector, knobSteps + 1>;
 
+    // Smooths toward the targets and holds sample s of the chunk, at position i.
+    void take(int i, float s, const Knobs& target)
+    {
+        smoothedGain = stepToward(smoothedGain, target.gain, smoothingStep);
+        driveConditions[i] = smoothedGain;
+        smoothedTone = stepToward(smoothedTone, target.tone, smoothingStep);
+        toneConditions[i] = 1.0f - smoothedTone;
+        smoothedLevel = stepToward(smoothedLevel, target.level, levelStep);
+        levels[i] = smoothedLevel;
+        inputs[i] = s;
+    }
     void runNetworks(float* out, int n);
+    static void runPair(PedalChain& a, PedalChain& b, float* outA, float* outB, int n);
+    static void runOversampledPair(PedalChain& a, PedalChain& b, float* outA, float* outB, int n);
+    // The networks over samples first to n - 1 of the chunk.
+    void runFrom(float* out, int first, int n);
+    // Applies the level to the networks' output; after a poisoned sample, restarts them and runs
+    // them again from the next.
+    void settle(float* out, int n);
+    // Applies the level from first on; at a poisoned sample restarts the networks and returns the
+    // sample after it, else returns n.
+    int levelUntilPoisoned(float* out, int first, int n);
     void runOversampled(float* out, int first, int n);
     void startAtRest();
     static void findRests(DriveModel& model, RestTable& rests);
@@ -111,6 +143,8 @@ private:
     bool oversampled = false;
     ToneModel toneStage;
     ChainStepFunction chainStep;
+    PairKernels pair;
+    DriveBesideToneFunction driveBesideTone;
     float smoothedGain = 0.0f;
     float smoothedTone = 0.0f;
     float smoothedLevel = 0.0f;

@@ -269,6 +269,66 @@ TEST(ChannelResampler, BandLimitedHoldsForAnyBlocks)
         }
 }
 
+// Two channels converted together: the same bits as each converted alone, around chains that
+// keep state, for both conversions, blocks beyond the maximum among them; in step only while
+// both have converted the same.
+TEST(ChannelResampler, PairEqualsEachChannelAlone)
+{
+    const auto echo = [](float& memory)
+    {
+        return [&memory](float* run, int count)
+        {
+            for (int i = 0; i < count; ++i)
+                run[i] = std::exchange(memory, run[i] * 0.5f) + run[i];
+        };
+    };
+    for (const double rate : {48000.0, 96000.0})
+        for (const bool bandLimited : {false, true})
+        {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, band-limited " << bandLimited);
+            ChannelResampler pair[2], alone[2];
+            for (auto* channel : {&pair[0], &pair[1], &alone[0], &alone[1]})
+                channel->prepare(rate, 128, {bandLimited, 69});
+            EXPECT_TRUE(pair[0].inStepWith(pair[1]));
+            std::vector<float> signal[2], expected[2];
+            for (int c = 0; c < 2; ++c)
+            {
+                signal[c].resize(6000);
+                for (std::size_t n = 0; n < signal[c].size(); ++n)
+                    signal[c][n] = static_cast<float>(sineAt(300.0 + 500.0 * c, rate,
+                                                             static_cast<double>(n)));
+                expected[c] = signal[c];
+            }
+            float memory[4] = {};
+            for (int c = 0; c < 2; ++c)
+                alone[c].process(expected[c].data(), 6000, echo(memory[c]));
+            const auto echoA = echo(memory[2]);
+            const auto echoB = echo(memory[3]);
+            for (int done = 0, block = 0; done < 6000; ++block)
+            {
+                const int n = std::min(block % 5 == 0 ? 700 : 1 + 37 * block % 128, 6000 - done);
+                ChannelResampler::processPair(pair[0], pair[1], signal[0].data() + done,
+                                              signal[1].data() + done, n,
+                                              [&](float* a, float* b, int count)
+                                              {
+                                                  echoA(a, count);
+                                                  echoB(b, count);
+                                              });
+                done += n;
+            }
+            for (int c = 0; c < 2; ++c)
+                for (std::size_t n = 0; n < signal[c].size(); ++n)
+                    ASSERT_EQ(signal[c][n], expected[c][n]) << "channel " << c << " sample " << n;
+            EXPECT_TRUE(pair[0].inStepWith(pair[1]));
+            float block[16] = {};
+            pair[0].process(block, 16, identity);
+            EXPECT_FALSE(pair[0].inStepWith(pair[1]));
+            pair[0].reset(0.0f);
+            pair[1].reset(0.0f);
+            EXPECT_TRUE(pair[0].inStepWith(pair[1]));
+        }
+}
+
 // What the chain makes of silence comes out from the first sample, as before the stream.
 TEST(ChannelResampler, BandLimitedStartsAtTheLeadIn)
 {

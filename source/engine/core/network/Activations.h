@@ -12,17 +12,18 @@
 namespace grindle::simd
 {
 
-// exp(a) clamped to the float range, or a itself where a is larger; then 1 / (that + 1) for
-// logistic, applied to -v.
+// 1 / (exp(-v) + 1), exp clamped to the float range. The exponential of the definition is the
+// larger of that and its unclamped argument a; the larger is always the exponential, for every a
+// but NaN (where both are NaN), so the comparison is left out: within the clamp exp(a) > a, below
+// it the scale is 0 > a, above it the scale is infinity. Checked over every float.
 template <class P, int K> void logistic(typename P::V* v)
 {
     using V = typename P::V;
-    V a[K], m[K], t[K], p[K];
-    for (int j = 0; j < K; ++j)
-        a[j] = P::neg(v[j]);
+    V m[K], t[K], p[K];
     for (int j = 0; j < K; ++j)
     {
-        const V u = P::max(P::set1(-88.37626f), P::min(P::set1(88.37627f), a[j]));
+        const V a = P::neg(v[j]);
+        const V u = P::max(P::set1(-88.37626f), P::min(P::set1(88.37627f), a));
         m[j] = P::floor(P::add(P::mul(u, P::set1(1.442695f)), P::set1(0.5f)));
         t[j] = P::sub(P::sub(u, P::mul(m[j], P::set1(0.693359375f))),
                       P::mul(m[j], P::set1(-0.00021219444f)));
@@ -36,8 +37,7 @@ template <class P, int K> void logistic(typename P::V* v)
     for (int j = 0; j < K; ++j)
     {
         const V e = P::add(P::add(P::mul(p[j], P::mul(t[j], t[j])), t[j]), one);
-        const V exp = P::max(P::mul(e, P::exp2Whole(m[j])), a[j]);
-        v[j] = P::div(one, P::add(exp, one));
+        v[j] = P::div(one, P::add(P::mul(e, P::exp2Whole(m[j])), one));
     }
 }
 

@@ -12,38 +12,136 @@
 namespace grindle::simd
 {
 
-template <class P> void chainSteps(const GruView& drive, const GruView& tone, const ChainBlock& b)
+// The drive steps of N channels' samples, each beside the tone step of its channel's sample
+// before, phase by phase: N chains' independent work in every phase. Writes each channel's drive
+// output to driven and its tone output through toneOutput.
+template <class P, int N>
+void driveBesideTone(const GruView* const (&drive)[N], const GruView* const (&tone)[N],
+                     const float (&x0)[N], const float (&x1)[N], const float (&toneX0)[N],
+                     const float (&toneX1)[N], float (&driven)[N], float* const (&toneOutput)[N])
 {
     using D = GruPhases<P, driveHiddenSize>;
     using T = GruPhases<P, toneHiddenSize>;
-    if (b.count <= 0)
-        return;
-    alignas(64) float driveProduct[3 * driveHiddenSize];
-    alignas(64) float toneProduct[3 * toneHiddenSize];
-    typename P::V gates[2 * D::chunks + 2 * T::chunks];
-    typename P::V candidates[D::chunks + T::chunks];
-    typename P::V* toneGates = gates + 2 * D::chunks;
-    typename P::V* toneCandidates = candidates + D::chunks;
-
-    float driven = gruStep<P, driveHiddenSize>(drive, b.input[0], b.driveCondition[0]);
-    for (int i = 1; i < b.count; ++i)
+    constexpr int gateCount = 2 * D::chunks + 2 * T::chunks;
+    constexpr int candidateCount = D::chunks + T::chunks;
+    alignas(64) float driveProduct[N][3 * driveHiddenSize];
+    alignas(64) float toneProduct[N][3 * toneHiddenSize];
+    typename P::V gates[N * gateCount];
+    typename P::V candidates[N * candidateCount];
+    for (int c = 0; c < N; ++c)
     {
-        // The output may overwrite the input: read sample i before writing sample i - 1.
-        const float x = b.input[i];
-        const float previous = driven;
-        T::recurrentProduct(tone, toneProduct);
-        D::recurrentProduct(drive, driveProduct);
-        D::gateSums(drive, driveProduct, x, b.driveCondition[i], gates);
-        T::gateSums(tone, toneProduct, previous, b.toneCondition[i - 1], toneGates);
-        logistic<P, 2 * D::chunks + 2 * T::chunks>(gates);
-        D::candidateSums(drive, driveProduct, x, b.driveCondition[i], gates, candidates);
-        T::candidateSums(tone, toneProduct, previous, b.toneCondition[i - 1], toneGates,
-                         toneCandidates);
-        tanhRational<P, D::chunks + T::chunks>(candidates);
-        driven = D::update(drive, gates + D::chunks, candidates);
-        b.output[i - 1] = T::update(tone, toneGates + T::chunks, toneCandidates);
+        T::recurrentProduct(*tone[c], toneProduct[c]);
+        D::recurrentProduct(*drive[c], driveProduct[c]);
     }
-    b.output[b.count - 1] = gruStep<P, toneHiddenSize>(tone, driven, b.toneCondition[b.count - 1]);
+    for (int c = 0; c < N; ++c)
+    {
+        typename P::V* g = gates + c * gateCount;
+        D::gateSums(*drive[c], driveProduct[c], x0[c], x1[c], g);
+        T::gateSums(*tone[c], toneProduct[c], toneX0[c], toneX1[c], g + 2 * D::chunks);
+    }
+    logistic<P, N * gateCount>(gates);
+    for (int c = 0; c < N; ++c)
+    {
+        const typename P::V* g = gates + c * gateCount;
+        typename P::V* n = candidates + c * candidateCount;
+        D::candidateSums(*drive[c], driveProduct[c], x0[c], x1[c], g, n);
+        T::candidateSums(*tone[c], toneProduct[c], toneX0[c], toneX1[c], g + 2 * D::chunks,
+                         n + D::chunks);
+    }
+    tanhRational<P, N * candidateCount>(candidates);
+    for (int c = 0; c < N; ++c)
+    {
+        const typename P::V* g = gates + c * gateCount;
+        const typename P::V* n = candidates + c * candidateCount;
+        driven[c] = D::update(*drive[c], g + D::chunks, n);
+        *toneOutput[c] = T::update(*tone[c], g + 2 * D::chunks + T::chunks, n + D::chunks);
+    }
+}
+
+// N channels' runs of the same length, side by side.
+template <class P, int N>
+void chainStepsSideBySide(const GruView* const (&drive)[N], const GruView* const (&tone)[N],
+                          const ChainBlock* const (&b)[N])
+{
+    const int count = b[0]->count;
+    if (count <= 0)
+        return;
+    float driven[N], x0[N], x1[N];
+    for (int c = 0; c < N; ++c)
+    {
+        x0[c] = b[c]->input[0];
+        x1[c] = b[c]->driveCondition[0];
+    }
+    gruSteps<P, driveHiddenSize, N>(drive, x0, x1, driven);
+    for (int i = 1; i < count; ++i)
+    {
+        // The output may overwrite the input: sample i is read before sample i - 1 is written.
+        float toneX0[N], toneX1[N];
+        float* toneOutput[N];
+        for (int c = 0; c < N; ++c)
+        {
+            x0[c] = b[c]->input[i];
+            x1[c] = b[c]->driveCondition[i];
+            toneX0[c] = driven[c];
+            toneX1[c] = b[c]->toneCondition[i - 1];
+            toneOutput[c] = b[c]->output + i - 1;
+        }
+        driveBesideTone<P, N>(drive, tone, x0, x1, toneX0, toneX1, driven, toneOutput);
+    }
+    float toned[N];
+    for (int c = 0; c < N; ++c)
+        x1[c] = b[c]->toneCondition[count - 1];
+    gruSteps<P, toneHiddenSize, N>(tone, driven, x1, toned);
+    for (int c = 0; c < N; ++c)
+        b[c]->output[count - 1] = toned[c];
+}
+
+template <class P>
+float driveBesideTone(const GruView& drive, const GruView& tone, float x0, float x1, float toneX0,
+                      float toneX1, float* toneOutput)
+{
+    float driven[1];
+    driveBesideTone<P, 1>({&drive}, {&tone}, {x0}, {x1}, {toneX0}, {toneX1}, driven, {toneOutput});
+    return driven[0];
+}
+
+template <class P> void chainSteps(const GruView& drive, const GruView& tone, const ChainBlock& b)
+{
+    chainStepsSideBySide<P, 1>({&drive}, {&tone}, {&b});
+}
+
+// Two channels side by side in every phase.
+template <class P> PairKernels sideBySide()
+{
+    return {[](const GruView& driveA, const GruView& toneA, const ChainBlock& a,
+               const GruView& driveB, const GruView& toneB, const ChainBlock& b)
+            { chainStepsSideBySide<P, 2>({&driveA, &driveB}, {&toneA, &toneB}, {&a, &b}); },
+            &gruSteps<P, driveHiddenSize, 2>, &driveBesideTone<P, 2>};
+}
+
+// Two channels one after the other, for packets whose registers side by side would overflow.
+template <class P> PairKernels oneAfterTheOther()
+{
+    return {[](const GruView& driveA, const GruView& toneA, const ChainBlock& a,
+               const GruView& driveB, const GruView& toneB, const ChainBlock& b)
+            {
+                chainSteps<P>(driveA, toneA, a);
+                chainSteps<P>(driveB, toneB, b);
+            },
+            [](const GruView* const (&drive)[2], const float (&x0)[2], const float (&x1)[2],
+               float (&driven)[2])
+            {
+                for (int c = 0; c < 2; ++c)
+                    driven[c] = gruStep<P, driveHiddenSize>(*drive[c], x0[c], x1[c]);
+            },
+            [](const GruView* const (&drive)[2], const GruView* const (&tone)[2],
+               const float (&x0)[2], const float (&x1)[2], const float (&toneX0)[2],
+               const float (&toneX1)[2], float (&driven)[2], float* const (&toneOutput)[2])
+            {
+                for (int c = 0; c < 2; ++c)
+                    driven[c] = driveBesideTone<P>(*drive[c], *tone[c], x0[c], x1[c], toneX0[c],
+                                                   toneX1[c], toneOutput[c]);
+            }};
 }
 
 } // namespace grindle::simd

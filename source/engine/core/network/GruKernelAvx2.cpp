@@ -18,4 +18,14 @@ ChainStepFunction avx2ChainStep()
     return &simd::chainSteps<simd::Avx2>;
 }
 
+PairKernels avx2PairKernels()
+{
+    return simd::sideBySide<simd::Avx2>();
+}
+
+DriveBesideToneFunction avx2DriveBesideTone()
+{
+    return &simd::driveBesideTone<simd::Avx2>;
+}
+
 } // namespace grindle

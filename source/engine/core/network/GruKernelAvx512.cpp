@@ -18,4 +18,14 @@ ChainStepFunction avx512ChainStep()
     return &simd::chainSteps<simd::Avx512>;
 }
 
+PairKernels avx512PairKernels()
+{
+    return simd::sideBySide<simd::Avx512>();
+}
+
+DriveBesideToneFunction avx512DriveBesideTone()
+{
+    return &simd::driveBesideTone<simd::Avx512>;
+}
+
 } // namespace grindle

@@ -18,4 +18,14 @@ ChainStepFunction neonChainStep()
     return &simd::chainSteps<simd::Neon>;
 }
 
+PairKernels neonPairKernels()
+{
+    return simd::sideBySide<simd::Neon>();
+}
+
+DriveBesideToneFunction neonDriveBesideTone()
+{
+    return &simd::driveBesideTone<simd::Neon>;
+}
+
 } // namespace grindle

@@ -18,4 +18,14 @@ ChainStepFunction scalarChainStep()
     return &simd::chainSteps<simd::Scalar>;
 }
 
+PairKernels scalarPairKernels()
+{
+    return simd::sideBySide<simd::Scalar>();
+}
+
+DriveBesideToneFunction scalarDriveBesideTone()
+{
+    return &simd::driveBesideTone<simd::Scalar>;
+}
+
 } // namespace grindle

@@ -18,4 +18,15 @@ ChainStepFunction sse2ChainStep()
     return &simd::chainSteps<simd::Sse2>;
 }
 
+// Side by side measured slower with sixteen registers of four lanes.
+PairKernels sse2PairKernels()
+{
+    return simd::oneAfterTheOther<simd::Sse2>();
+}
+
+DriveBesideToneFunction sse2DriveBesideTone()
+{
+    return &simd::driveBesideTone<simd::Sse2>;
+}
+
 } // namespace grindle

@@ -50,4 +50,48 @@ ChainStepFunction chainStepFor(SimdLevel level)
     return scalarChainStep();
 }
 
+PairKernels pairKernelsFor(SimdLevel level)
+{
+    switch (level)
+    {
+#if GRINDLE_X86_KERNELS
+    case SimdLevel::avx512:
+        return avx512PairKernels();
+    case SimdLevel::avx2:
+        return avx2PairKernels();
+    case SimdLevel::sse2:
+        return sse2PairKernels();
+#endif
+#if GRINDLE_NEON_KERNELS
+    case SimdLevel::neon:
+        return neonPairKernels();
+#endif
+    default:
+        break;
+    }
+    return scalarPairKernels();
+}
+
+DriveBesideToneFunction driveBesideToneFor(SimdLevel level)
+{
+    switch (level)
+    {
+#if GRINDLE_X86_KERNELS
+    case SimdLevel::avx512:
+        return avx512DriveBesideTone();
+    case SimdLevel::avx2:
+        return avx2DriveBesideTone();
+    case SimdLevel::sse2:
+        return sse2DriveBesideTone();
+#endif
+#if GRINDLE_NEON_KERNELS
+    case SimdLevel::neon:
+        return neonDriveBesideTone();
+#endif
+    default:
+        break;
+    }
+    return scalarDriveBesideTone();
+}
+
 } // namespace grindle

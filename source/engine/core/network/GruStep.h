@@ -101,18 +101,33 @@ template <class P, int H> struct GruPhases
     }
 };
 
-template <class P, int H> float gruStep(const GruView& m, float x0, float x1)
+// One step of N networks side by side, phase by phase.
+template <class P, int H, int N>
+void gruSteps(const GruView* const (&m)[N], const float (&x0)[N], const float (&x1)[N],
+              float (&out)[N])
 {
     using G = GruPhases<P, H>;
-    alignas(64) float recurrent[3 * H];
-    G::recurrentProduct(m, recurrent);
+    alignas(64) float recurrent[N][3 * H];
+    for (int c = 0; c < N; ++c)
+        G::recurrentProduct(*m[c], recurrent[c]);
     // All reset and update packets at once, then all candidates: independent work side by side.
-    typename P::V gates[2 * G::chunks], candidate[G::chunks];
-    G::gateSums(m, recurrent, x0, x1, gates);
-    logistic<P, 2 * G::chunks>(gates);
-    G::candidateSums(m, recurrent, x0, x1, gates, candidate);
-    tanhRational<P, G::chunks>(candidate);
-    return G::update(m, gates + G::chunks, candidate);
+    typename P::V gates[N * 2 * G::chunks], candidate[N * G::chunks];
+    for (int c = 0; c < N; ++c)
+        G::gateSums(*m[c], recurrent[c], x0[c], x1[c], gates + c * 2 * G::chunks);
+    logistic<P, N * 2 * G::chunks>(gates);
+    for (int c = 0; c < N; ++c)
+        G::candidateSums(*m[c], recurrent[c], x0[c], x1[c], gates + c * 2 * G::chunks,
+                         candidate + c * G::chunks);
+    tanhRational<P, N * G::chunks>(candidate);
+    for (int c = 0; c < N; ++c)
+        out[c] = G::update(*m[c], gates + c * 2 * G::chunks + G::chunks, candidate + c * G::chunks);
+}
+
+template <class P, int H> float gruStep(const GruView& m, float x0, float x1)
+{
+    float out[1];
+    gruSteps<P, H, 1>({&m}, {x0}, {x1}, out);
+    return out[0];
 }
 
 } // namespace grindle::simd

@@ -41,13 +41,23 @@ public:
     // One model-rate sample x through up, step (called four times, in order) and down.
     template <class Step> float process(float x, Step&& step)
     {
-        float twice[2];
         float four[4];
+        up(x, four);
+        for (float& v : four)
+            v = step(v);
+        return down(four);
+    }
+
+    // The halves of process, for channels whose high-rate steps run side by side.
+    void up(float x, float (&four)[4])
+    {
+        float twice[2];
         upFirst.process(x, twice);
         upSecond.process(twice[0], four);
         upSecond.process(twice[1], four + 2);
-        for (float& v : four)
-            v = step(v);
+    }
+    float down(const float (&four)[4])
+    {
         const float early = downSecond.process(four[0], four[1]);
         const float late = downSecond.process(four[2], four[3]);
         const float y = downFirst.process(waiting, early);

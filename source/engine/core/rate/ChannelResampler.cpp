@@ -85,4 +85,31 @@ void ChannelResampler::reset(float newLeadIn)
     leadIn = newLeadIn;
 }
 
+void ChannelResampler::takeIn(const float* samples, int n)
+{
+    for (int i = 0; i < n; ++i)
+        hostRing.push(samples[i]);
+    hostTotal += n;
+
+    if (conversion.bandLimited)
+        sincToModel.runInto(hostRing.count(), hostRing, modelRing);
+    else
+        toModel.runInto(hostTotal, hostRing, modelRing);
+}
+
+void ChannelResampler::giveOut(float* samples, int n)
+{
+    // A first block shorter than the latency leaves the rest of the skip to the next one.
+    const std::int64_t skip = std::min<std::int64_t>(outputOffset, n);
+    std::fill_n(samples, skip, leadIn);
+    outputOffset -= skip;
+    const std::int64_t written =
+        conversion.bandLimited
+            ? sincToHost.runInto(modelRing.count(), modelRing, samples + skip, n - skip)
+            : toHost.runInto(toModel.produced(), modelRing, samples + skip, n - skip);
+    // The exact phases always have the model samples ready; should they ever not be, silence
+    // is better than passing on the input as if it were the pedal's output.
+    std::fill(samples + skip + written, samples + n, 0.0f);
+}
+
 } // namespace grindle

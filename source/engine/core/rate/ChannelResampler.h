@@ -5,6 +5,7 @@
 #include "rate/SincResampler.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace grindle
@@ -62,45 +63,63 @@ public:
     // maximum are cut into pieces the rings can hold.
     template <class Chain> void process(float* samples, int numSamples, Chain&& chain)
     {
+        inStep<1>({this}, {samples}, numSamples,
+                  [&](float* const (&runs)[1], int count) { chain(runs[0], count); });
+    }
+
+    // Whether the two were prepared alike and have converted as many samples since their resets,
+    // so that their model-rate runs coincide.
+    bool inStepWith(const ChannelResampler& other) const
+    {
+        return rate == other.rate && conversion.bandLimited == other.conversion.bandLimited &&
+               conversion.chainDelay == other.conversion.chainDelay &&
+               pieceSize == other.pieceSize && hostTotal == other.hostTotal &&
+               nextModelIndex == other.nextModelIndex && outputOffset == other.outputOffset;
+    }
+
+    // Two channels in step, given blocks of the same length, converted together: their model-rate
+    // runs go to chain(float* a, float* b, int count) together. The same bits as each channel's
+    // process.
+    template <class Chain>
+    static void processPair(ChannelResampler& a, ChannelResampler& b, float* samplesA,
+                            float* samplesB, int numSamples, Chain&& chain)
+    {
+        inStep<2>({&a, &b}, {samplesA, samplesB}, numSamples,
+                  [&](float* const (&runs)[2], int count) { chain(runs[0], runs[1], count); });
+    }
+
+private:
+    template <std::size_t N, class Chain>
+    static void inStep(ChannelResampler* const (&channels)[N], float* const (&samples)[N],
+                       int numSamples, Chain&& chain)
+    {
+        const ChannelResampler& first = *channels[0];
         for (int done = 0; done < numSamples;)
         {
-            const int n = std::min(pieceSize, numSamples - done);
-            processPiece(samples + done, n, chain);
+            const int n = std::min(first.pieceSize, numSamples - done);
+            for (std::size_t c = 0; c < N; ++c)
+                channels[c]->takeIn(samples[c] + done, n);
+            while (first.nextModelIndex < first.modelRing.count())
+            {
+                const std::int64_t run = first.modelRing.contiguousFrom(first.nextModelIndex);
+                float* runs[N];
+                for (std::size_t c = 0; c < N; ++c)
+                    runs[c] = channels[c]->modelRing.slotAt(channels[c]->nextModelIndex);
+                if (run > 0)
+                    chain(runs, static_cast<int>(run));
+                for (std::size_t c = 0; c < N; ++c)
+                    channels[c]->nextModelIndex += std::max<std::int64_t>(run, 1);
+            }
+            for (std::size_t c = 0; c < N; ++c)
+                channels[c]->giveOut(samples[c] + done, n);
             done += n;
         }
     }
 
-private:
-    template <class Chain> void processPiece(float* samples, int n, Chain& chain)
-    {
-        for (int i = 0; i < n; ++i)
-            hostRing.push(samples[i]);
-        hostTotal += n;
-
-        if (conversion.bandLimited)
-            sincToModel.runInto(hostRing.count(), hostRing, modelRing);
-        else
-            toModel.runInto(hostTotal, hostRing, modelRing);
-        while (nextModelIndex < modelRing.count())
-        {
-            const std::int64_t run = modelRing.contiguousFrom(nextModelIndex);
-            if (run > 0)
-                chain(modelRing.slotAt(nextModelIndex), static_cast<int>(run));
-            nextModelIndex += std::max<std::int64_t>(run, 1);
-        }
-
-        // A first block shorter than the latency leaves the rest of the skip to the next one.
-        const std::int64_t skip = std::min<std::int64_t>(outputOffset, n);
-        std::fill_n(samples, skip, leadIn);
-        outputOffset -= skip;
-        const std::int64_t written =
-            conversion.bandLimited
-                ? sincToHost.runInto(modelRing.count(), modelRing, samples + skip, n - skip)
-                : toHost.runInto(toModel.produced(), modelRing, samples + skip, n - skip);
-        // The exact phases always have the model samples ready; should they ever not be, silence
-        // is better than passing on the input as if it were the pedal's output.
-        std::fill(samples + skip + written, samples + n, 0.0f);
-    }
+    // Pushes n host samples and converts what they make ready to the model rate.
+    void takeIn(const float* samples, int n);
+    // Converts the chain's output back into the n host samples.
+    void giveOut(float* samples, int n);
 
     struct Timing
     {
