@@ -18,9 +18,12 @@ ChainStepFunction neonChainStep()
     return &simd::chainSteps<simd::Neon>;
 }
 
+// Side by side counted 6 % more instructions in the base stage and 9 % in the four-times one,
+// half of them loads and stores, for the same arithmetic: one channel alone keeps the two SIMD
+// pipes of these cores busy.
 PairKernels neonPairKernels()
 {
-    return simd::sideBySide<simd::Neon>();
+    return simd::oneAfterTheOther<simd::Neon>();
 }
 
 DriveBesideToneFunction neonDriveBesideTone()
