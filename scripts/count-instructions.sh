@@ -61,14 +61,10 @@ for seconds in 1 3; do
     sox -q resources/demo/riff.flac -b 32 -e floating-point "$core/riff-$seconds.wav" \
         rate -v 48000 remix 1 1 trim 0 "$seconds"
 done
-. scripts/render-stages.sh
-render_stages qemu-aarch64 -L / "$artefacts/grindle-render"
-for stage in base four_times; do
-    declare -n options="$stage"
+for stage in base four-times; do
     for seconds in 1 3; do
-        counts[seconds]="$(counted / "$artefacts/grindle-render" "${options[@]}" \
+        counts[seconds]="$(counted / "$artefacts/grindle-render" --stage "$stage" \
             --plugin "$artefacts/VST3/The Grindle.vst3" "$core/riff-$seconds.wav" "$core/out.wav")"
     done
-    unset -n options
-    echo "  ${stage/_/-} stage: $(per "${counts[1]}" "${counts[3]}" 2 1e6)"
+    echo "  $stage stage: $(per "${counts[1]}" "${counts[3]}" 2 1e6)"
 done

@@ -33,8 +33,6 @@ mkdir -p "$work"
 # The arm64 loader and libraries are the machine's own, beside the amd64 ones.
 qemu=(qemu-aarch64 -L /)
 
-. scripts/render-stages.sh
-
 fail() {
     echo "test-arm64: $*" >&2
     exit 1
@@ -67,8 +65,7 @@ render_in() { # BUILD FORMAT BUNDLE INPUT OPTION...: through that build's bundle
 
 renders() {
     echo "== Renders under qemu against x86-64"
-    local rate stage format bundle name input base four_times
-    render_stages "$x86_artefacts/grindle-render"
+    local rate stage format bundle name input
     home_for "$artefacts" "$work/arm64-home"
     home_for "$x86_artefacts" "$work/x86-home"
     for rate in 44100 48000 96000; do
@@ -77,22 +74,20 @@ renders() {
         input="$work/riff-$rate.wav"
         sox -q resources/demo/riff.flac -b 32 -e floating-point "$input" rate -v "$rate" \
             remix 1 1 delay 0 0.013 trim 0 1
-        for stage in base four_times; do
-            declare -n stage_option="$stage"
+        for stage in base four-times; do
             for format in VST3 LV2; do
                 for bundle in "$artefacts/$format"/*; do
                     [ -e "$bundle" ] || continue
                     name="$(basename "$bundle")"
                     [ -e "$x86_artefacts/$format/$name" ] ||
                         fail "the x86-64 build has no $format/$name"
-                    render_in x86 "$format" "$name" "$input" "${stage_option[@]}"
-                    render_in arm64 "$format" "$name" "$input" "${stage_option[@]}"
-                    echo -n "  $format, $rate Hz, ${stage/_/-} stage: "
+                    render_in x86 "$format" "$name" "$input" --stage "$stage"
+                    render_in arm64 "$format" "$name" "$input" --stage "$stage"
+                    echo -n "  $format, $rate Hz, $stage stage: "
                     scripts/compare-audio.py "$work/x86.wav" "$work/arm64.wav" ||
-                        fail "the arm64 $format render at $rate Hz, ${stage/_/-} stage, differs"
+                        fail "the arm64 $format render at $rate Hz, $stage stage, differs"
                 done
             done
-            unset -n stage_option
         done
     done
 }
