@@ -6,11 +6,12 @@
 #   formats  the LV2, the VST3 and the program in hosts and tools the project did not write
 #   package  the Debian package and the install into a user's home
 #   windows  the Windows build under Wine
+#   cross    the 64-bit ARM builds under qemu
 #   model    the training code
 #   long     minutes to hours: left out of scripts/test.sh, run with ctest -L long
 #   sanitize in a sanitizer build (cmake/Sanitizers.cmake): given to every unit and editor check
 #            whose program it builds, and to the replay of the saved-state fuzzer's finds
-set(GRINDLE_CHECK_LABELS unit source hosted editor formats package windows model long sanitize)
+set(GRINDLE_CHECK_LABELS unit source hosted editor formats package windows cross model long sanitize)
 
 # grindle_check(<name> LABELS <label>... [THREADS] [NEEDS <need>...] COMMAND <command>...
 #               [PROPERTIES <test property> <value>...])

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds the network core and its tests for aarch64, where only the scalar kernels exist,
-# into the folder given (build/core-aarch64 when none); scripts/test-core-aarch64.sh runs them.
+# Cross-builds the network core and its tests for aarch64, NEON and scalar kernels, into the
+# folder given (build/core-aarch64 when none); scripts/test-core-aarch64.sh runs them, and
+# scripts/count-instructions.sh counts the chain's instructions with grindle-chain-run.
 # Says so and builds nothing when the cross compiler or GoogleTest's sources are missing
 # (scripts/setup.sh cross installs them).
 set -euo pipefail
@@ -21,4 +22,4 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DGRINDLE_WITH_JUCE=OFF -DGRINDLE_BUILD_TESTS=ON -DGRINDLE_BUILD_BENCHMARKS=OFF \
     -DGRINDLE_GTEST_SOURCE="$gtest" -DBUILD_GMOCK=OFF -DINSTALL_GTEST=OFF \
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
-cmake --build "$dir" --target grindle_core_tests --parallel "$(nproc)"
+cmake --build "$dir" --target grindle_core_tests grindle-chain-run --parallel "${GRINDLE_JOBS:-$(nproc)}"

@@ -22,5 +22,5 @@ if package_provides vst3; then
 fi
 rendered="$build/riff-through-$GRINDLE_PROGRAM_NAME.wav"
 "${run[@]}" "$build/$GRINDLE_ARTEFACTS/grindle-render" \
-    --plugin "$bundle" resources/demo/riff.flac "$rendered"
+    --plugin "$bundle" --stage four-times resources/demo/riff.flac "$rendered"
 echo "Rendered $rendered"

@@ -5,6 +5,9 @@
 #   windows  the 64-bit Windows cross-build, its installer and Wine to test them
 #   model    model training, the circuit reference, the artwork and the demo riff
 #   cross    the network core's tests built for aarch64 and run under qemu
+#   arm64    the plug-in, program and package cross-built for 64-bit ARM (scripts/build-arm64.sh)
+#            from Debian's arm64 libraries: it adds the arm64 architecture to dpkg, and multiarch
+#            then raises the amd64 twins of those libraries to the archive's current point release
 # Safe to run again: it installs only what is missing and refreshes the package lists only when
 # an install needs it.
 set -euo pipefail
@@ -48,14 +51,27 @@ cross=(
     libgtest-dev
 )
 
+arm64=(
+    g++-aarch64-linux-gnu libc6-dev-arm64-cross qemu-user
+    # the cross pkg-config (the host's adds the host's multiarch include folder)
+    pkgconf:arm64
+    libasound2-dev:arm64 libcurl4-gnutls-dev:arm64 libfreetype-dev:arm64 libfontconfig1-dev:arm64
+    libx11-dev:arm64 libxext-dev:arm64 libxrandr-dev:arm64 libxinerama-dev:arm64
+    libxcursor-dev:arm64 libxcomposite-dev:arm64 libjack-jackd2-dev:arm64 libflac-dev:arm64
+    libpng-dev:arm64 libjpeg-dev:arm64
+)
+
 groups=("$@")
-[ ${#groups[@]} -gt 0 ] || groups=(build test windows model cross)
+[ ${#groups[@]} -gt 0 ] || groups=(build test windows model cross arm64)
 
 packages=()
 for group in "${groups[@]}"; do
     case "$group" in
-        build | test | windows | model | cross) ;;
-        *) echo "setup: no group '$group' (build, test, windows, model, cross)" >&2 && exit 2 ;;
+        build | test | windows | model | cross | arm64) ;;
+        *)
+            echo "setup: no group '$group' (build, test, windows, model, cross, arm64)" >&2
+            exit 2
+            ;;
     esac
     declare -n list="$group"
     packages+=("${list[@]}")
@@ -72,6 +88,13 @@ if [[ " ${groups[*]} " == *" windows "* ]] &&
     else
         sed -n 's/^deb /deb-src /p' /etc/apt/sources.list >/etc/apt/sources.list.d/debian-src.list
     fi
+    apt-get update
+fi
+
+# The :arm64 packages need dpkg to know the architecture and apt the lists for it.
+if [[ " ${groups[*]} " == *" arm64 "* ]] &&
+    ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    dpkg --add-architecture arm64
     apt-get update
 fi
 

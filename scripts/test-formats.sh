@@ -102,8 +102,21 @@ render_both() { # INPUT [SETTING...]: renders through the VST3 and the LV2, as 3
             2>"$work/render" || { cat "$work/render"; return 1; }
 }
 
+# The latency a new instance reports at 48000 Hz, as grindle-render reads it through the LV2.
+lv2_latency_at_48k() {
+    /usr/bin/python3 -c 'import sys, wave
+w = wave.open(sys.argv[1], "wb"); w.setnchannels(1); w.setsampwidth(2); w.setframerate(48000)
+w.writeframes(bytes(9600)); w.close()' "$work/silence.wav" &&
+        "$render" --plugin "$lv2_dir/The Grindle.lv2" "$work/silence.wav" "$work/silence-out.wav" |
+        sed -n 's/.*, latency \([0-9]*\) samples.*/\1/p'
+}
+
 ardour_passes_audio() {
+    local latency
+    latency="$(lv2_latency_at_48k)"
+    [ -n "$latency" ] || { echo "grindle-render named no latency"; return 1; }
     LV2_PATH="$lv2_dir" GRINDLE_LV2_URI="$uri" GRINDLE_SESSION="$work/session" \
+        GRINDLE_LATENCY="$latency" \
         timeout 300 ardour7-lua tests/formats/ardour_check.lua >"$work/ardour" 2>&1
     local code=$?
     cat "$work/ardour"

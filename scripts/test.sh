@@ -7,10 +7,11 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh
 
 # Everything the checks test is built here, none of it while they run: the plug-ins, the tests
-# and the Debian package; the Windows build; the core for aarch64.
+# and the Debian package; the Windows build; the core for aarch64 and the arm64 build.
 scripts/build-deb.sh build -DGRINDLE_BUILD_TESTS=ON
 scripts/build-windows.sh build-windows
 scripts/build-core-aarch64.sh build/core-aarch64
+scripts/build-arm64.sh build-arm64
 # The sanitizer builds (the unit tests under AddressSanitizer and UBSan with the fuzzer, and under
 # ThreadSanitizer) build beside the checks, one after the other, on the processor time the checks
 # leave (most run one process at a time), at a lower priority so that they keep theirs.

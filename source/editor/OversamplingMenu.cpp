@@ -2,11 +2,18 @@
 
 #include "processor/TheGrindleAudioProcessor.h"
 
+juce::String OversamplingMenu::itemText(const TheGrindleAudioProcessor& processor)
+{
+    const double more = processor.stageLatencyMs(true) - processor.stageLatencyMs(false);
+    return "Four-times drive stage (less fizz on high notes, more CPU, " + juce::String(more, 2) +
+           " ms more latency)";
+}
+
 juce::PopupMenu OversamplingMenu::menu() const
 {
     juce::PopupMenu popup;
     const bool on = processor.isOversampledDrive();
-    popup.addItem(itemText, true, on,
+    popup.addItem(itemText(processor), true, on,
                   [&target = processor, on] { target.setOversampledDrive(!on); });
     return popup;
 }

@@ -4,13 +4,13 @@
 
 class TheGrindleAudioProcessor;
 
-// The editor's right-click menu, for a click anywhere in it: one ticked item that runs the drive
-// stage oversampled.
+// The editor's right-click menu, for a click anywhere in it: one ticked item that runs the
+// four-times drive stage.
 class OversamplingMenu : public juce::MouseListener
 {
 public:
-    static constexpr const char* itemText =
-        "Oversampled drive (less fizz on high notes, more CPU, 1.6 ms more latency)";
+    // The item, with the latency it adds at the current rate.
+    static juce::String itemText(const TheGrindleAudioProcessor& processor);
 
     explicit OversamplingMenu(TheGrindleAudioProcessor& processorToUse) : processor(processorToUse)
     {

@@ -30,6 +30,7 @@ TheGrindleAudioProcessorEditor::TheGrindleAudioProcessorEditor(
     const UpdateSettings& updateSettings)
     : juce::AudioProcessorEditor(owner), valueTreeState(state), scale(designScale),
       processorRef(owner), updateOverlay(updateSettings.serverRoot), oversamplingMenu(owner),
+      stageSwitch(owner, scale),
       knobReadout(scale)
 {
     // Read before the first layout, which records the size it lays out at.
@@ -48,6 +49,7 @@ TheGrindleAudioProcessorEditor::TheGrindleAudioProcessorEditor(
     topMenu->setTopLeftPosition(0, 0);
 
     addChildComponent(updateOverlay);
+    addAndMakeVisible(stageSwitch);
     addChildComponent(knobReadout);
     knobReadout.followKnobsIn(*this);
     for (const auto& [knobID, place] : readoutPlaces)
@@ -104,6 +106,7 @@ void TheGrindleAudioProcessorEditor::resized()
         topMenu->setScale(scale);
         topMenu->setBounds(0, 0, width, DesignUnits::toPixels(DesignUnits::topBarHeight, scale));
     }
+    stageSwitch.placeAt(scale);
     updateOverlay.setBounds(0, DesignUnits::fromBottom(height, 10.0f, scale), width,
                             DesignUnits::toPixels(10.0f, scale));
     knobReadout.setScale(scale);

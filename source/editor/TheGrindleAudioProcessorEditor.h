@@ -3,6 +3,7 @@
 #include "GrindleComponent.h"
 #include "KnobReadout.h"
 #include "OversamplingMenu.h"
+#include "StageSwitch.h"
 #include "TopMenuComponent.h"
 #include "update/AsyncUpdateCheck.h"
 #include "update/UpdateOverlay.h"
@@ -47,6 +48,7 @@ private:
     TheGrindleAudioProcessor& processorRef;
     UpdateOverlay updateOverlay;
     OversamplingMenu oversamplingMenu;
+    StageSwitch stageSwitch;
     // After the pedal face and the top bar, so that it lets go of their knobs before they go.
     KnobReadout knobReadout;
     // Last, so that its request is cancelled before anything it reports to goes.

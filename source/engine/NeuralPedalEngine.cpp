@@ -46,37 +46,21 @@ NeuralPedalEngine::NeuralPedalEngine(juce::AudioProcessorValueTreeState& paramet
         chains[channel] = chains[0];
 }
 
-bool NeuralPedalEngine::resamples(double sampleRate)
-{
-    return sampleRate >= lowestResampledRate && std::isfinite(sampleRate);
-}
-
-grindle::RateConversion NeuralPedalEngine::conversionFor(bool oversampled)
-{
-    // What the oversampled stage leaves out would be lost again in the linear conversion's lines.
-    if (oversampled)
-        return {true, grindle::PedalChain::oversampledLatency};
-    return {};
-}
-
-int NeuralPedalEngine::latencyFor(double sampleRate, bool oversampled)
-{
-    if (!resamples(sampleRate))
-        return oversampled ? grindle::PedalChain::oversampledLatency : 0;
-    return grindle::ChannelResampler::latencyFor(sampleRate, conversionFor(oversampled));
-}
-
 int NeuralPedalEngine::prepare(double sampleRate, int maximumBlockSize)
 {
-    directMode = !resamples(sampleRate);
+    using grindle::StageTiming;
+    directMode = !StageTiming::resamples(sampleRate);
     if (!directMode)
         for (auto& resampler : resamplers)
-            resampler.prepare(sampleRate, maximumBlockSize, conversionFor(oversampled));
+            resampler.prepare(sampleRate, maximumBlockSize,
+                              StageTiming::conversionFor(oversampled));
 
     for (auto& chain : chains)
         chain.setOversampled(oversampled);
-    const int latency = latencyFor(sampleRate, oversampled);
-    footswitch.prepare(latency, grindle::BypassCrossfade::fadeLengthFor(sampleRate));
+    const int latency = StageTiming::latency(sampleRate, oversampled);
+    footswitch.prepare(StageTiming::largestLatency(sampleRate),
+                       grindle::BypassCrossfade::fadeLengthFor(sampleRate));
+    footswitch.setDelay(latency);
     reset();
     return latency;
 }

@@ -2,6 +2,7 @@
 
 #include "BypassCrossfade.h"
 #include "PedalChain.h"
+#include "StageTiming.h"
 #include "rate/ChannelResampler.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -16,18 +17,13 @@ class NeuralPedalEngine
 {
 public:
     static constexpr int maxChannels = 2;
-    // Rates from 48000 Hz on are converted to the model rate and back.
-    static constexpr double lowestResampledRate = 48000.0;
-    // The highest rate a host offers; the largest latency prepare returns for the rates hosts use.
-    static constexpr double highestHostRate = 768000.0;
-    static constexpr int maximumLatency = grindle::ChannelResampler::latencyBound(
-        highestHostRate, grindle::PedalChain::oversampledLatency);
 
     // Finds and names the four pedal parameters, sets them to their defaults and loads the
     // networks. The parameters must outlive the engine.
     explicit NeuralPedalEngine(juce::AudioProcessorValueTreeState& parameters);
 
-    // Chooses direct or resampling mode and resets; returns the latency in host samples.
+    // Chooses direct or resampling mode and resets; returns the latency in host samples, the
+    // stage's StageTiming::latency.
     int prepare(double sampleRate, int maximumBlockSize);
 
     // Chooses the drive stage run at four times the model rate, whose filters add latency, with a
@@ -46,12 +42,7 @@ public:
     // behind it, as a circuit behind a buffered switch does.
     void process(juce::AudioBuffer<float>& buffer, int numChannels);
 
-    // The latency prepare returns at this rate.
-    static int latencyFor(double sampleRate, bool oversampled);
-
 private:
-    static bool resamples(double sampleRate);
-    static grindle::RateConversion conversionFor(bool oversampled);
     void start();
     void processChannel(int channel, float* samples, int numSamples);
     void processStereo(float* left, float* right, int numSamples);

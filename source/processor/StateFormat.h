@@ -5,7 +5,9 @@ namespace StateFormat
 {
 inline constexpr const char* treeType = "TheGrindleVelmora";
 inline constexpr const char* versionAttribute = "plugin_version";
-// Present and 1 when the drive stage runs oversampled; states without it play the default path.
+// The drive stage: "1" the four-times stage, "0" the base path. Every state names it; states
+// saved before it existed lack it and play the base path they were made with, as does any other
+// text, which no build wrote.
 inline constexpr const char* oversamplingAttribute = "oversampling";
 // The editor's settings sit beside the parameters in an element of their own, written only when
 // the editor is not at its design size: its size in percent.

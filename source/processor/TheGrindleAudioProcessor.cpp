@@ -66,13 +66,15 @@ void TheGrindleAudioProcessor::prepareToPlay(double sampleRate, int maximumExpec
         smoother.reset(rampLength);
 
     setLatencySamples(latency);
-    // Only rates beyond any host's reach give more latency than the mixer has room for.
-    dryWet.setWetLatency(static_cast<float>(std::min(latency, NeuralPedalEngine::maximumLatency)));
+    const int largest = grindle::StageTiming::largestLatency(sampleRate);
+    dryWet = juce::dsp::DryWetMixer<float>(largest);
+    dryWet.setWetLatency(static_cast<float>(latency));
     maximumPieceSize = std::max(1, maximumExpectedSamplesPerBlock);
     preparedRate = sampleRate;
     dryWet.prepare({sampleRate, static_cast<juce::uint32>(maximumPieceSize),
                     static_cast<juce::uint32>(std::max(1, getTotalNumInputChannels()))});
-    hostBypass.prepare(latency, grindle::BypassCrossfade::fadeLengthFor(sampleRate));
+    hostBypass.prepare(largest, grindle::BypassCrossfade::fadeLengthFor(sampleRate));
+    hostBypass.setDelay(latency);
     startAtCurrentValues();
 }
 
@@ -187,8 +189,7 @@ void TheGrindleAudioProcessor::getStateInformation(juce::MemoryBlock& destData)
 {
     auto xml = parameters.copyState().createXml();
     xml->setAttribute(StateFormat::versionAttribute, StateFormat::pluginVersion);
-    if (oversampledDrive.load())
-        xml->setAttribute(StateFormat::oversamplingAttribute, 1);
+    xml->setAttribute(StateFormat::oversamplingAttribute, oversampledDrive.load() ? 1 : 0);
     if (editorSize.load() != EditorSize::design)
         xml->createNewChildElement(StateFormat::editorElement)
             ->setAttribute(StateFormat::editorSizeAttribute, (double)editorSize.load());
@@ -204,7 +205,10 @@ void TheGrindleAudioProcessor::setStateInformation(const void* data, int sizeInB
         return;
 
     auto tree = juce::ValueTree::fromXml(*xml);
-    tree.removeProperty(StateFormat::oversamplingAttribute, nullptr);
+    // The stage lives in the processor, not among the parameters. The tree keeps every copy of a
+    // repeated attribute, where the document's first copy is the one that counts.
+    while (tree.hasProperty(StateFormat::oversamplingAttribute))
+        tree.removeProperty(StateFormat::oversamplingAttribute, nullptr);
     const auto* editorSettings = xml->getChildByName(StateFormat::editorElement);
     setEditorSize(editorSettings == nullptr
                       ? EditorSize::design
@@ -216,7 +220,7 @@ void TheGrindleAudioProcessor::setStateInformation(const void* data, int sizeInB
         tree.removeChild(copy, nullptr);
     keepParametersMissingFrom(tree);
     parameters.replaceState(tree);
-    setOversampledDrive(xml->getIntAttribute(StateFormat::oversamplingAttribute, 0) == 1);
+    setOversampledDrive(xml->getStringAttribute(StateFormat::oversamplingAttribute) == "1");
 }
 
 void TheGrindleAudioProcessor::setOversampledDrive(bool on)
@@ -227,6 +231,12 @@ void TheGrindleAudioProcessor::setOversampledDrive(bool on)
     suspendProcessing(true);
     prepareToPlay(preparedRate, maximumPieceSize);
     suspendProcessing(false);
+}
+
+double TheGrindleAudioProcessor::stageLatencyMs(bool fourTimes) const
+{
+    const double rate = preparedRate > 0.0 ? preparedRate : 44100.0;
+    return 1000.0 * grindle::StageTiming::latency(rate, fourTimes) / rate;
 }
 
 void TheGrindleAudioProcessor::setEditorSize(float percent)

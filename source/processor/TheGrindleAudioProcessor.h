@@ -45,10 +45,14 @@ public:
     void setStateInformation(const void* data, int sizeInBytes) override;
 
     // The drive stage run at four times the model rate: less aliasing on loud high notes, more CPU
-    // and latency. Saved with the state. Switching prepares the processor again with processing
-    // suspended and tells the host the new latency, so call it off the audio thread.
+    // and latency. New instances start with it; saved with the state. Switching prepares the
+    // processor again with processing suspended and tells the host the new latency, so call it off
+    // the audio thread.
     void setOversampledDrive(bool on);
     bool isOversampledDrive() const { return oversampledDrive.load(); }
+    // The latency either stage gives at the rate of the last preparation (44100 Hz before any),
+    // in milliseconds, for what the editor tells the player.
+    double stageLatencyMs(bool fourTimes) const;
 
     // The editor's size in percent of its design size (EditorSize.h), kept with the state so
     // that the editor opens as it was left; the editor sets it as it is resized.
@@ -72,11 +76,12 @@ private:
     FlexyParameter* dryWetParam = nullptr;
     GainSmoothers preGain;
     GainSmoothers postGain;
-    juce::dsp::DryWetMixer<float> dryWet{NeuralPedalEngine::maximumLatency};
+    // Rebuilt in every preparation with room for the latency of either stage at the rate.
+    juce::dsp::DryWetMixer<float> dryWet;
     // The host's own bypass.
     grindle::BypassCrossfade hostBypass;
     bool startPending = true;
-    std::atomic<bool> oversampledDrive{false};
+    std::atomic<bool> oversampledDrive{true};
     std::atomic<float> editorSize{100.0f};
     // The longest piece the mixer holds; longer host blocks are processed in pieces.
     int maximumPieceSize = 0;

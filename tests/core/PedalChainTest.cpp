@@ -238,8 +238,9 @@ TEST_P(PedalChainTest, ResetAfterPlayingSoundsAsAFreshStart)
     chooseMode();
     for (int n = 0; n < 300; ++n)
         chain.process(0.5f * std::sin(0.2f * static_cast<float>(n)), 0.9f, 0.1f, 1.0f);
+    // The other stage last, at the same Gain and Tone: its resting states must not carry over.
     chain.setOversampled(!GetParam());
-    chain.reset(0.2f, 0.7f, 0.5f);
+    chain.reset(0.7f, 0.3f, 0.5f);
     chain.setOversampled(GetParam());
     chain.reset(0.7f, 0.3f, 0.9f);
     fresh.reset(0.7f, 0.3f, 0.9f);

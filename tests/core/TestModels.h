@@ -37,7 +37,7 @@ bool load(Chain& chain, const std::vector<float>& driveBlob, const std::vector<f
 }
 
 inline constexpr SimdLevel allLevels[] = {SimdLevel::scalar, SimdLevel::sse2, SimdLevel::avx2,
-                                          SimdLevel::avx512};
+                                          SimdLevel::avx512, SimdLevel::neon};
 
 inline std::vector<SimdLevel> supportedLevels()
 {
@@ -60,6 +60,8 @@ inline const char* levelName(SimdLevel level)
         return "avx2";
     case SimdLevel::avx512:
         return "avx512";
+    case SimdLevel::neon:
+        return "neon";
     }
     return "?";
 }

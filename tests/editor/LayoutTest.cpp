@@ -32,13 +32,16 @@ TEST(EditorLayoutTest, WindowOpensAtDesignSizeAndStacksFaceUnderTopBar)
     OpenEditor open;
     auto& editor = *open.editor;
     EXPECT_EQ(editor.getBounds(), juce::Rectangle<int>(0, 0, 330, 360));
-    // The third child is the update notice, tested with the update check; the fourth the knob
+    // The third child is the update notice, tested with the update check; the fourth the drive
+    // stage's switch, on the face right of Tone, clear of the Level knob; the fifth the knob
     // readout, tested with the knobs.
-    ASSERT_EQ(editor.getNumChildComponents(), 4);
+    ASSERT_EQ(editor.getNumChildComponents(), 5);
     EXPECT_EQ(open.pedalFace().getBounds(), juce::Rectangle<int>(0, 0, 330, 360));
     EXPECT_EQ(open.topBar().getBounds(), juce::Rectangle<int>(0, 0, 330, 33));
+    EXPECT_EQ(editor.getChildComponent(3)->getBounds(), juce::Rectangle<int>(213, 123, 96, 36));
     EXPECT_TRUE(open.pedalFace().isVisible());
     EXPECT_TRUE(open.topBar().isVisible());
+    EXPECT_TRUE(editor.getChildComponent(3)->isVisible());
 }
 
 TEST(EditorLayoutTest, PedalFaceControlsSitOnTheArtwork)

@@ -112,13 +112,11 @@ TEST_F(NeuralPedalEngineTest, LatencyFollowsTheRateTable)
             const int latency = on ? row.oversampled : row.latency;
             engine.setOversampled(on);
             EXPECT_EQ(engine.prepare(row.rate, 512), latency) << row.rate << " " << on;
-            EXPECT_EQ(NeuralPedalEngine::latencyFor(row.rate, on), latency) << row.rate;
+            EXPECT_EQ(grindle::StageTiming::latency(row.rate, on), latency) << row.rate;
             processor.setOversampledDrive(on);
             processor.prepareToPlay(row.rate, 512);
             EXPECT_EQ(processor.getLatencySamples(), latency) << row.rate << " " << on;
         }
-    EXPECT_LE(NeuralPedalEngine::latencyFor(NeuralPedalEngine::highestHostRate, true),
-              NeuralPedalEngine::maximumLatency);
 }
 
 // Both blobs in both channels, the mode chosen at 48000 Hz, and the smoothers starting at the
@@ -159,27 +157,30 @@ TEST_F(NeuralPedalEngineTest, MatchesTheCoreChainInBothModesOnBothChannels)
 TEST_F(NeuralPedalEngineTest, BypassFromOneHalfDelaysTheInputByTheLatency)
 {
     const auto input = signals::noise(2, 1024, 0.5f, 2);
-    for (const double rate : {44100.0, 48000.0, 96000.0})
-    {
-        SCOPED_TRACE(rate);
-        const struct
+    for (const bool fourTimes : {false, true})
+        for (const double rate : {44100.0, 48000.0, 88200.0, 96000.0, 192000.0})
         {
-            float bypass;
-            bool processed;
-        } cases[] = {{0.49f, true}, {0.5f, false}, {1.0f, false}};
-        for (const auto& c : cases)
-        {
-            signals::setPlain(parameters, "pbypass", c.bypass);
-            const int latency = engine.prepare(rate, 512);
-            const auto output = render(input, 512, 2);
-            int delayed = 0;
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < input.getNumSamples(); ++i)
-                    delayed += output.getSample(channel, i) ==
-                               (i < latency ? 0.0f : input.getSample(channel, i - latency));
-            EXPECT_EQ(delayed == 2 * input.getNumSamples(), !c.processed) << c.bypass;
+            SCOPED_TRACE(rate);
+            SCOPED_TRACE(fourTimes ? "four-times" : "base");
+            engine.setOversampled(fourTimes);
+            const struct
+            {
+                float bypass;
+                bool processed;
+            } cases[] = {{0.49f, true}, {0.5f, false}, {1.0f, false}};
+            for (const auto& c : cases)
+            {
+                signals::setPlain(parameters, "pbypass", c.bypass);
+                const int latency = engine.prepare(rate, 512);
+                const auto output = render(input, 512, 2);
+                int delayed = 0;
+                for (int channel = 0; channel < 2; ++channel)
+                    for (int i = 0; i < input.getNumSamples(); ++i)
+                        delayed += output.getSample(channel, i) ==
+                                   (i < latency ? 0.0f : input.getSample(channel, i - latency));
+                EXPECT_EQ(delayed == 2 * input.getNumSamples(), !c.processed) << c.bypass;
+            }
         }
-    }
 }
 
 // A mono block must not move the second channel's networks, smoothers or rings: its next stereo

@@ -33,120 +33,79 @@ struct LatencyCounter : juce::AudioProcessorListener
         latencyChanges += details.latencyChanged ? 1 : 0;
     }
 };
-
-const double rates[] = {44100.0, 48000.0, 96000.0, 192000.0};
 } // namespace
 
-// The footswitch and the host's own bypass both give the input delayed by the latency, so that
-// the host's delay compensation holds whether or not the pedal is in.
-TEST_F(ProcessingChainTest, BypassedOutputIsTheInputDelayedByTheLatency)
-{
-    const auto input = signals::noise(2, 2048, 0.8f, 10);
-    juce::MidiBuffer midi;
-    for (const bool host : {false, true})
-        for (const double rate : rates)
-        {
-            SCOPED_TRACE(host ? "host's bypass" : "footswitch");
-            SCOPED_TRACE(rate);
-            set("pbypass", host ? 0.0f : 1.0f);
-            processor.prepareToPlay(rate, 512);
-            const int latency = processor.getLatencySamples();
-            const auto output =
-                signals::renderInBlocks(input, 512,
-                                        [&](juce::AudioBuffer<float>& block)
-                                        {
-                                            if (host)
-                                                processor.processBlockBypassed(block, midi);
-                                            else
-                                                processor.processBlock(block, midi);
-                                        });
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < input.getNumSamples(); ++i)
-                    ASSERT_EQ(output.getSample(channel, i),
-                              i < latency ? 0.0f : input.getSample(channel, i - latency))
-                        << channel << " " << i;
-        }
-}
-
 // Switching either bypass in or out in the middle of a sine must not click: no step from one
-// sample to the next beyond the largest of the sine itself.
+// sample to the next beyond the largest of the sine itself and what the fade adds.
 TEST_F(ProcessingChainTest, SwitchingTheBypassCrossfades)
 {
     set("p0", 0.3f);
     set("p2", 0.3f);
     juce::MidiBuffer midi;
-    for (const double rate : {44100.0, 48000.0})
-        for (const bool host : {false, true})
-        {
-            SCOPED_TRACE(host ? "host's bypass" : "footswitch");
-            SCOPED_TRACE(rate);
-            const int length = static_cast<int>(rate * 0.2);
-            juce::AudioBuffer<float> sine(2, length);
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < length; ++i)
-                    sine.setSample(channel, i,
-                                   0.5f * std::sin(2.0f * juce::MathConstants<float>::pi * 220.0f *
-                                                   static_cast<float>(i / rate)));
-
-            // Block b of 64 samples runs bypassed when bypassedAt(b) says so.
-            auto render = [&](const std::function<bool(int)>& bypassedAt)
+    for (const bool fourTimes : {false, true})
+        for (const double rate : {44100.0, 48000.0})
+            for (const bool host : {false, true})
             {
-                set("pbypass", 0.0f);
-                processor.prepareToPlay(rate, 64);
-                int block = 0;
-                return signals::renderInBlocks(sine, 64,
-                                               [&](juce::AudioBuffer<float>& b)
-                                               {
-                                                   const bool off = bypassedAt(block++);
-                                                   set("pbypass", off && !host ? 1.0f : 0.0f);
-                                                   if (off && host)
-                                                       processor.processBlockBypassed(b, midi);
-                                                   else
-                                                       processor.processBlock(b, midi);
-                                               });
-            };
-            auto largestStep = [](const juce::AudioBuffer<float>& out, int from)
-            {
-                float largest = 0.0f;
+                SCOPED_TRACE(host ? "host's bypass" : "footswitch");
+                SCOPED_TRACE(rate);
+                SCOPED_TRACE(fourTimes ? "four-times" : "base");
+                processor.setOversampledDrive(fourTimes);
+                const int length = static_cast<int>(rate * 0.2);
+                juce::AudioBuffer<float> sine(2, length);
                 for (int channel = 0; channel < 2; ++channel)
-                    for (int i = from + 1; i < out.getNumSamples(); ++i)
-                        largest = std::max(largest, std::abs(out.getSample(channel, i) -
-                                                             out.getSample(channel, i - 1)));
-                return largest;
-            };
-            // Past the start, where the sine itself jumps in from silence.
-            const int settled = 64 * 8;
-            const float own = largestStep(render([](int) { return true; }), settled);
-            // The pedal, turned down, steps less than the sine: only a switch can step beyond.
-            ASSERT_LT(largestStep(render([](int) { return false; }), settled), own);
-            // Out at block 20, in at 37, out at 61, in at 62: a switch back within the fade too.
-            const auto toggled = render([](int b) { return (b >= 20 && b < 37) || b == 61; });
-            EXPECT_LE(largestStep(toggled, settled), own);
-        }
-}
+                    for (int i = 0; i < length; ++i)
+                        sine.setSample(channel, i,
+                                       0.5f * std::sin(2.0f * juce::MathConstants<float>::pi *
+                                                       220.0f * static_cast<float>(i / rate)));
 
-// Whatever the gains and the pedal do, an all-dry mix is the input delayed by the reported latency
-// once the mixer's 50 ms fade from the initial all-wet setting is over.
-TEST_F(ProcessingChainTest, AllDryIsTheInputDelayedByTheLatency)
-{
-    set("drywet", 0.0f);
-    set("pregain", 48.0f);
-    set("postgain", -20.0f);
-    set("p0", 1.0f);
-    for (const double rate : rates)
-    {
-        SCOPED_TRACE(rate);
-        processor.prepareToPlay(rate, 512);
-        const int latency = processor.getLatencySamples();
-        const auto input = signals::noise(2, static_cast<int>(rate * 0.1), 0.5f, 11);
-        const auto output = render(input, 512);
-
-        const int settled = static_cast<int>(rate * 0.05) + 1;
-        for (int channel = 0; channel < 2; ++channel)
-            for (int i = settled; i < input.getNumSamples(); ++i)
-                ASSERT_EQ(output.getSample(channel, i), input.getSample(channel, i - latency))
-                    << channel << " " << i;
-    }
+                // Block b of 64 samples runs bypassed when bypassedAt(b) says so.
+                auto render = [&](const std::function<bool(int)>& bypassedAt)
+                {
+                    set("pbypass", 0.0f);
+                    processor.prepareToPlay(rate, 64);
+                    int block = 0;
+                    return signals::renderInBlocks(sine, 64,
+                                                   [&](juce::AudioBuffer<float>& b)
+                                                   {
+                                                       const bool off = bypassedAt(block++);
+                                                       set("pbypass", off && !host ? 1.0f : 0.0f);
+                                                       if (off && host)
+                                                           processor.processBlockBypassed(b, midi);
+                                                       else
+                                                           processor.processBlock(b, midi);
+                                                   });
+                };
+                auto largestStep = [](const juce::AudioBuffer<float>& out, int from)
+                {
+                    float largest = 0.0f;
+                    for (int channel = 0; channel < 2; ++channel)
+                        for (int i = from + 1; i < out.getNumSamples(); ++i)
+                            largest = std::max(largest, std::abs(out.getSample(channel, i) -
+                                                                 out.getSample(channel, i - 1)));
+                    return largest;
+                };
+                // Past the start, where the sine itself jumps in from silence.
+                const int settled = 64 * 8;
+                const auto bypassed = render([](int) { return true; });
+                const auto engaged = render([](int) { return false; });
+                const float own = largestStep(bypassed, settled);
+                // The pedal, turned down, steps less than the sine: only a switch can step beyond.
+                ASSERT_LT(largestStep(engaged, settled), own);
+                // A raised-cosine fade adds at most its own steepest step times how far apart the
+                // two signals lie; a switch without a fade would step by that whole distance.
+                float apart = 0.0f;
+                for (int channel = 0; channel < 2; ++channel)
+                    for (int i = settled; i < length; ++i)
+                        apart = std::max(apart, std::abs(bypassed.getSample(channel, i) -
+                                                         engaged.getSample(channel, i)));
+                const float fadeStep =
+                    juce::MathConstants<float>::halfPi /
+                    static_cast<float>(grindle::BypassCrossfade::fadeLengthFor(rate));
+                // Out at block 20, in at 37, out at 61, in at 62: a switch back within the fade
+                // too.
+                const auto toggled = render([](int b) { return (b >= 20 && b < 37) || b == 61; });
+                EXPECT_LE(largestStep(toggled, settled), own + fadeStep * apart) << apart;
+            }
 }
 
 TEST_F(ProcessingChainTest, GainsActOnTheWetPathOnly)

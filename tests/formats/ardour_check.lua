@@ -4,6 +4,8 @@
 -- with it switched off. The engine's own test inputs are tuned at random, so their level is not.
 local uri = assert(os.getenv("GRINDLE_LV2_URI"))
 local folder = assert(os.getenv("GRINDLE_SESSION"))
+-- What the plug-in reports to a host of its own at this rate (grindle-render through the LV2).
+local expected = assert(tonumber(os.getenv("GRINDLE_LATENCY")))
 
 local backend = AudioEngine:set_backend("None (Dummy)", "", "")
 assert(backend:set_device_name("Silence") == 0, "no silent input in the engine")
@@ -35,17 +37,17 @@ local function level()
 end
 
 local running = level()
--- The plug-in reports its latency only while it runs: 4 samples at 48000 Hz.
+-- The plug-in reports its latency only while it runs.
 local latency = insert:to_insert():signal_latency()
 insert:deactivate()
 local off = level()
 print(string.format("ardour: %s on a mono track at 48000 Hz: latency %d samples, output %.2f dBFS "
                     .. "running, %.2f dBFS switched off", plugin:name(), latency, running, off))
 close_session()
-if not (latency == 4 and running > -40 and math.abs(off + 18) < 0.1
+if not (latency == expected and running > -40 and math.abs(off + 18) < 0.1
         and math.abs(running - off) > 0.1) then
-    print("ardour: the sine did not arrive at -18 dBFS, or the plug-in did not run or left it "
-          .. "unchanged")
+    print("ardour: the sine did not arrive at -18 dBFS, the plug-in did not run or left it "
+          .. "unchanged, or Ardour read a latency other than " .. expected)
     os.exit(1)
 end
 quit()

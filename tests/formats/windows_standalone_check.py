@@ -26,9 +26,8 @@ def best_match(window, editor):
     return best
 
 
-def main():
-    wine, program, editor_picture, shot = sys.argv[1:]
-    shown, _ = run_once([wine, program], dict(os.environ), shot)
+def pedal_in(shot, editor_picture):
+    """Checks that the screenshot shows the pedal as the editor picture does; says where."""
     window = np.asarray(Image.open(shot).convert("RGB"), dtype=np.int16)
     editor = np.asarray(Image.open(editor_picture).convert("RGB"), dtype=np.int16)
     assert all(w >= e for w, e in zip(window.shape, editor.shape)), (
@@ -37,9 +36,15 @@ def main():
     # The same drawing code as the editor picture: only the rasterising of text differs a little.
     assert difference < 1, (
         f"the pedal is not in the window (nearest at {left}, {top}: {difference:.2f})")
-    print(f"program: window {window.shape[1]} x {window.shape[0]} shown "
-          f"{shown:.1f} s after start, the pedal at ({left}, {top}) differs from the editor "
-          f"picture by {difference:.2f} of 255, closed cleanly")
+    return (f"window {window.shape[1]} x {window.shape[0]}, the pedal at ({left}, {top}) "
+            f"differs from the editor picture by {difference:.2f} of 255")
+
+
+def main():
+    wine, program, editor_picture, shot = sys.argv[1:]
+    shown, _ = run_once([wine, program], dict(os.environ), shot)
+    print(f"program: shown {shown:.1f} s after start, {pedal_in(shot, editor_picture)}, "
+          f"closed cleanly")
 
 
 if __name__ == "__main__":

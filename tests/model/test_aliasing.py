@@ -27,7 +27,7 @@ SHIPPED = {
     (1.0, 1.0): {(4001.0, -6.0): (-25.4, -25.1)},
     (0.5, 0.5): {(4001.0, -6.0): (-15.9, -15.6)},
 }
-# The same for the oversampled drive stage (grindle-render --oversample), whose band-limited
+# The same for the four-times drive stage (grindle-render --stage four-times), whose band-limited
 # conversion gives 48000 Hz what 44100 Hz has.
 OVERSAMPLED = {
     (1.0, 0.5): {(2503.0, -6.0): (-57.4, -57.4), (4001.0, -6.0): (-46.2, -46.2),

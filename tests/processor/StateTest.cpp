@@ -1,3 +1,6 @@
+#include "../engine/ProcessorSignals.h"
+
+#include "StageTiming.h"
 #include "processor/FlexyParameter.h"
 #include "processor/TheGrindleAudioProcessor.h"
 
@@ -28,6 +31,21 @@ juce::MemoryBlock makeBlock(const juce::String& xml)
     return makeBlock(xml, static_cast<juce::uint32>(xml.getNumBytesAsUTF8()));
 }
 
+// The stage a state block names, or nothing.
+juce::String stageIn(const juce::MemoryBlock& block)
+{
+    const auto xml =
+        juce::AudioProcessor::getXmlFromBinary(block.getData(), static_cast<int>(block.getSize()));
+    if (xml == nullptr)
+        return "unreadable";
+    int copies = 0;
+    for (int i = 0; i < xml->getNumAttributes(); ++i)
+        copies += xml->getAttributeName(i) == "oversampling";
+    if (copies > 1)
+        return juce::String(copies) + " copies";
+    return xml->getStringAttribute("oversampling");
+}
+
 juce::String document(const juce::String& tag, const juce::String& params,
                       const juce::String& attributes = " plugin_version=\"1\"")
 {
@@ -35,7 +53,7 @@ juce::String document(const juce::String& tag, const juce::String& params,
            tag + ">";
 }
 
-struct StateTest : ::testing::Test
+struct StateTests : ::testing::Test
 {
     juce::ScopedJuceInitialiser_GUI juce;
     TheGrindleAudioProcessor processor;
@@ -77,7 +95,7 @@ const Values defaults = {{"pregain", 0.0f}, {"postgain", 0.0f}, {"drywet", 100.0
                          {"p2", 1.0f}};
 } // namespace
 
-TEST_F(StateTest, DefaultStateDocument)
+TEST_F(StateTests, DefaultStateDocument)
 {
     juce::MemoryBlock block;
     processor.getStateInformation(block);
@@ -94,25 +112,28 @@ TEST_F(StateTest, DefaultStateDocument)
     const auto xml = juce::parseXML(text);
     ASSERT_NE(xml, nullptr);
     EXPECT_EQ(xml->getStringAttribute("plugin_version"), "1");
+    EXPECT_EQ(xml->getStringAttribute("oversampling"), "1");
     Values saved;
     for (auto* param : xml->getChildWithTagNameIterator("PARAM"))
         saved[param->getStringAttribute("id")] = (float)param->getDoubleAttribute("value");
     EXPECT_EQ(saved, defaults);
 }
 
-TEST_F(StateTest, RoundTripIntoFreshInstanceIsExact)
+TEST_F(StateTests, RoundTripIntoFreshInstanceIsExact)
 {
     setNonDefaults();
+    processor.setOversampledDrive(false);
     juce::MemoryBlock block;
     processor.getStateInformation(block);
 
     TheGrindleAudioProcessor fresh;
     fresh.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
     EXPECT_EQ(values(fresh), values(processor));
+    EXPECT_FALSE(fresh.isOversampledDrive());
     EXPECT_NE(values(fresh), defaults);
 }
 
-TEST_F(StateTest, AcceptedVariants)
+TEST_F(StateTests, AcceptedVariants)
 {
     const juce::String params =
         "<PARAM id=\"p0\" value=\"0.25\"/><PARAM id=\"drywet\" value=\"40\"/>";
@@ -132,7 +153,7 @@ TEST_F(StateTest, AcceptedVariants)
     }
 }
 
-TEST_F(StateTest, ValuesAreClampedSnappedOrDefaulted)
+TEST_F(StateTests, ValuesAreClampedSnappedOrDefaulted)
 {
     setNonDefaults();
     restore(makeBlock(document("TheGrindleVelmora", "<PARAM id=\"pregain\" value=\"200\"/>"
@@ -148,7 +169,7 @@ TEST_F(StateTest, ValuesAreClampedSnappedOrDefaulted)
     EXPECT_FLOAT_EQ(v["p0"], 0.87f);
 }
 
-TEST_F(StateTest, UnknownParamIsKeptAndWrittenAgain)
+TEST_F(StateTests, UnknownParamIsKeptAndWrittenAgain)
 {
     restore(makeBlock(document("TheGrindleVelmora", "<PARAM id=\"p0\" value=\"0.1\"/>"
                                                     "<PARAM id=\"future\" value=\"3\"/>")));
@@ -162,7 +183,7 @@ TEST_F(StateTest, UnknownParamIsKeptAndWrittenAgain)
     EXPECT_EQ(future->getStringAttribute("value"), "3");
 }
 
-TEST_F(StateTest, LengthFieldBeyondTheDataParsesWhatIsPresent)
+TEST_F(StateTests, LengthFieldBeyondTheDataParsesWhatIsPresent)
 {
     const auto doc = document("TheGrindleVelmora", "<PARAM id=\"p0\" value=\"0.75\"/>");
     auto block = makeBlock(doc, 100000);
@@ -171,7 +192,7 @@ TEST_F(StateTest, LengthFieldBeyondTheDataParsesWhatIsPresent)
     EXPECT_FLOAT_EQ(values(processor)["p0"], 0.75f);
 }
 
-TEST_F(StateTest, BadBlocksChangeNothing)
+TEST_F(StateTests, BadBlocksChangeNothing)
 {
     setNonDefaults();
     const auto before = values(processor);
@@ -203,7 +224,7 @@ TEST_F(StateTest, BadBlocksChangeNothing)
 }
 
 // Whichever parameter a state leaves out keeps its value; the others take the state's values.
-TEST_F(StateTest, EachParameterLeftOutKeepsItsValue)
+TEST_F(StateTests, EachParameterLeftOutKeepsItsValue)
 {
     const Values restored = {{"pregain", 5.0f}, {"postgain", -4.0f}, {"drywet", 70.0f},
                              {"pbypass", 0.0f}, {"p0", 0.25f},       {"p1", 0.75f},
@@ -224,49 +245,118 @@ TEST_F(StateTest, EachParameterLeftOutKeepsItsValue)
     }
 }
 
-// The oversampled drive stage travels with the state; a state that does not name it, as every
-// state saved before it existed, plays the default path. Prepared, switching moves the latency.
-TEST_F(StateTest, OversamplingTravelsWithTheStateAndOldStatesPlayTheDefault)
+// Every state names its stage, a new instance's the four-times stage; a state without the name,
+// as every state saved before it existed, plays the base path it was made with. Prepared,
+// switching moves the latency.
+TEST_F(StateTests, TheStageTravelsWithTheStateAndOldStatesPlayTheBasePath)
 {
     processor.prepareToPlay(44100.0, 256);
-    EXPECT_EQ(processor.getLatencySamples(), 0);
-    const auto root = [](const juce::MemoryBlock& block)
-    {
-        return juce::AudioProcessor::getXmlFromBinary(block.getData(),
-                                                      static_cast<int>(block.getSize()));
-    };
-    juce::MemoryBlock plainState;
-    processor.getStateInformation(plainState);
-    ASSERT_NE(root(plainState), nullptr);
-    EXPECT_FALSE(root(plainState)->hasAttribute("oversampling"));
+    EXPECT_TRUE(processor.isOversampledDrive());
+    EXPECT_EQ(processor.getLatencySamples(), grindle::StageTiming::latency(44100.0, true));
+    juce::MemoryBlock fourTimesState;
+    processor.getStateInformation(fourTimesState);
+    EXPECT_EQ(stageIn(fourTimesState), "1");
 
-    processor.setOversampledDrive(true);
-    EXPECT_EQ(processor.getLatencySamples(), 77);
-    juce::MemoryBlock oversampledState;
-    processor.getStateInformation(oversampledState);
-    ASSERT_NE(root(oversampledState), nullptr);
-    EXPECT_EQ(root(oversampledState)->getStringAttribute("oversampling"), "1");
+    processor.setOversampledDrive(false);
+    EXPECT_EQ(processor.getLatencySamples(), 0);
+    juce::MemoryBlock baseState;
+    processor.getStateInformation(baseState);
+    EXPECT_EQ(stageIn(baseState), "0");
 
     TheGrindleAudioProcessor fresh;
-    fresh.setStateInformation(oversampledState.getData(),
-                              static_cast<int>(oversampledState.getSize()));
-    EXPECT_TRUE(fresh.isOversampledDrive());
-    fresh.prepareToPlay(44100.0, 256);
-    EXPECT_EQ(fresh.getLatencySamples(), 77);
+    fresh.setStateInformation(baseState.getData(), static_cast<int>(baseState.getSize()));
+    EXPECT_FALSE(fresh.isOversampledDrive());
 
+    restore(fourTimesState);
+    EXPECT_TRUE(processor.isOversampledDrive());
     restore(makeBlock(document("TheGrindleVelmora", "")));
     EXPECT_FALSE(processor.isOversampledDrive());
     EXPECT_EQ(processor.getLatencySamples(), 0);
-    restore(oversampledState);
-    EXPECT_TRUE(processor.isOversampledDrive());
-    restore(plainState);
-    EXPECT_FALSE(processor.isOversampledDrive());
+}
+
+// Only the two texts this plug-in writes name a stage; any other reads as no name at all, the
+// base path. Of a repeated attribute the document's first copy counts, as the XML reader takes
+// it. Whatever came in, the next state names the stage that plays, once, and switching away from
+// a restored stage is what the next state says.
+TEST_F(StateTests, TheStageIsReadStrictlyAndWrittenOnce)
+{
+    const struct
+    {
+        const char* attributes;
+        bool fourTimes;
+    } cases[] = {
+        {"", false},
+        {" oversampling=\"1\"", true},
+        {" oversampling=\"0\"", false},
+        {" oversampling=\"1.9\"", false},
+        {" oversampling=\"01\"", false},
+        {" oversampling=\"4294967297\"", false},
+        {" oversampling=\" 1\"", false},
+        {" oversampling=\"true\"", false},
+        {" oversampling=\"\"", false},
+        {" oversampling=\"0\" oversampling=\"1\"", false},
+        {" oversampling=\"1\" oversampling=\"0\"", true},
+        {" oversampling=\"1\" oversampling=\"1\" oversampling=\"0\"", true},
+    };
+    processor.prepareToPlay(48000.0, 256);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        processor.setOversampledDrive(!c.fourTimes);
+        restore(makeBlock(document("TheGrindleVelmora", "<PARAM id=\"p0\" value=\"0.25\"/>",
+                                   juce::String(" plugin_version=\"1\"") + c.attributes)));
+        ASSERT_FLOAT_EQ(values(processor)["p0"], 0.25f);
+        EXPECT_EQ(processor.isOversampledDrive(), c.fourTimes);
+        EXPECT_EQ(processor.getLatencySamples(),
+                  grindle::StageTiming::latency(48000.0, c.fourTimes));
+        // The stage is the processor's, not a parameter's: nothing of it stays in the tree.
+        EXPECT_FALSE(processor.parameters.state.hasProperty("oversampling"));
+        juce::MemoryBlock saved;
+        processor.getStateInformation(saved);
+        EXPECT_EQ(stageIn(saved), c.fourTimes ? "1" : "0");
+
+        processor.setOversampledDrive(!c.fourTimes);
+        processor.getStateInformation(saved);
+        EXPECT_EQ(stageIn(saved), c.fourTimes ? "0" : "1");
+        TheGrindleAudioProcessor reopened;
+        reopened.setStateInformation(saved.getData(), static_cast<int>(saved.getSize()));
+        EXPECT_EQ(reopened.isOversampledDrive(), !c.fourTimes);
+    }
+}
+
+// A state saved before the stage had a name (tests/data/processor): it plays the base path, bit
+// for bit as it did then, at a rate played directly and at one converted.
+TEST_F(StateTests, AStateSavedBeforeTheStageHadANamePlaysTheBasePathAsThen)
+{
+    const juce::File data(GRINDLE_PROCESSOR_DATA);
+    juce::MemoryBlock state, rendered;
+    ASSERT_TRUE(data.getChildFile("state_before_stages.bin").loadFileAsData(state));
+    ASSERT_TRUE(data.getChildFile("state_before_stages_render.f32").loadFileAsData(rendered));
+    ASSERT_FALSE(stageIn(state).isNotEmpty());
+    const int length = 1024;
+    ASSERT_EQ(rendered.getSize(), 2 * 2 * length * sizeof(float));
+    juce::MemoryInputStream then(rendered, false);
+    for (const double rate : {44100.0, 48000.0})
+    {
+        SCOPED_TRACE(rate);
+        TheGrindleAudioProcessor old;
+        old.setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+        EXPECT_FALSE(old.isOversampledDrive());
+        old.prepareToPlay(rate, 256);
+        const auto output = signals::renderInBlocks(old, signals::noise(2, length, 0.5f, 51), 256);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < length; ++i)
+            {
+                const float expected = then.readFloat();
+                ASSERT_EQ(output.getSample(channel, i), expected) << channel << " " << i;
+            }
+    }
 }
 
 // The editor's size travels beside the parameters: it disturbs no parameter, a state without it
 // (every state saved before it existed) opens the editor at 100 %, and whatever a state claims
 // becomes a size the editor can take.
-TEST_F(StateTest, EditorSizeTravelsBesideTheParameters)
+TEST_F(StateTests, EditorSizeTravelsBesideTheParameters)
 {
     struct Case
     {
@@ -303,10 +393,8 @@ TEST_F(StateTest, EditorSizeTravelsBesideTheParameters)
         ASSERT_NE(xml, nullptr);
         EXPECT_EQ(xml->getNumChildElements(), c.size == 100.0f ? 7 : 8);
         if (c.size != 100.0f)
-        {
             EXPECT_FLOAT_EQ((float)xml->getChildByName("EDITOR")->getDoubleAttribute("size"),
                             c.size);
-        }
         setNonDefaults();
         processor.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
         EXPECT_EQ(values(processor), expected);

@@ -51,8 +51,8 @@ protected:
 TEST_F(UpdateNoticeTest, StripLiesAboveThePedalAndTheBarAtTheBottom)
 {
     const auto editor = openEditor();
-    // Only the knob readout, the fourth child, lies above it.
-    ASSERT_EQ(editor->getNumChildComponents(), 4);
+    // Only the drive stage's switch on the face and the knob readout lie above it.
+    ASSERT_EQ(editor->getNumChildComponents(), 5);
     auto& overlay = overlayOf(*editor);
     EXPECT_EQ(editor->getIndexOfChildComponent(&overlay), 2);
     EXPECT_EQ(overlay.getBounds(), juce::Rectangle<int>(0, 330, 330, 30));

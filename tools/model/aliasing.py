@@ -82,8 +82,10 @@ def measure(output, tones, rate=SAMPLE_RATE):
 
 
 def oversampled(template):
-    """The render tool's command line with the drive stage oversampled."""
-    return template.replace(" {input}", " --oversample {input}")
+    """The render tool's command line with the four-times drive stage in place of the base one."""
+    if "--stage base" in template:
+        return template.replace("--stage base", "--stage four-times")
+    return template.replace(" {input}", " --stage four-times {input}")
 
 
 def plugin(binary, template, gain, tone, tones, rate):

@@ -18,7 +18,8 @@ from . import aliasing, losses, plugin_checks, tone_filter  # noqa: E402
 from .circuit import SAMPLE_RATE  # noqa: E402
 
 HOST_RATES = [44100, 48000, 96000]
-RENDER_TEMPLATE = "{binary} --set p0={gain} --set p1={tone} --set p2=1 --bits 32 {input} {output}"
+RENDER_TEMPLATE = ("{binary} --stage base --set p0={gain} --set p1={tone} --set p2=1 --bits 32 "
+                   "{input} {output}")
 TARGETS = {"drive": 0.6, "tone": 0.5, "pedal": 1.5}  # per cent
 REST_TARGET = 1e-4  # volts at the output with silence in
 

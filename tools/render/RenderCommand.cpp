@@ -58,18 +58,40 @@ std::function<void(double)> progressReporter(const juce::AudioFormatReader& read
     };
 }
 
-// The choice lives in the plug-in's saved state, as a host would keep it.
-bool setOversampling(juce::AudioPluginInstance& plugin)
+std::unique_ptr<juce::XmlElement> stateOf(juce::AudioPluginInstance& plugin)
 {
     const auto block = pluginState(plugin);
     auto xml =
         juce::AudioProcessor::getXmlFromBinary(block.getData(), static_cast<int>(block.getSize()));
     if (xml == nullptr || !xml->hasTagName(StateFormat::treeType))
+        return nullptr;
+    return xml;
+}
+
+// The choice lives in the plug-in's saved state, as a host would keep it.
+bool setStage(juce::AudioPluginInstance& plugin, bool fourTimes)
+{
+    auto xml = stateOf(plugin);
+    if (xml == nullptr)
         return false;
-    xml->setAttribute(StateFormat::oversamplingAttribute, 1);
+    xml->setAttribute(StateFormat::oversamplingAttribute, fourTimes ? 1 : 0);
     juce::MemoryBlock changed;
     juce::AudioProcessor::copyXmlToBinary(*xml, changed);
     return restorePluginState(plugin, changed);
+}
+
+// What the plug-in says it runs, and the latency the render takes off the start.
+juce::String describeStage(juce::AudioPluginInstance& plugin, double rate)
+{
+    const auto xml = stateOf(plugin);
+    const auto stage =
+        xml == nullptr ? juce::String()
+                       : xml->getStringAttribute(StateFormat::oversamplingAttribute);
+    const char* name = stage == "1" ? "four-times drive stage"
+                                    : (stage == "0" ? "base drive stage" : "drive stage unnamed");
+    const int latency = plugin.getLatencySamples();
+    return juce::String(name) + ", latency " + juce::String(latency) + " samples (" +
+           juce::String(1000.0 * latency / rate, 2) + " ms)";
 }
 
 } // namespace
@@ -131,8 +153,9 @@ int renderFile(const RenderOptions& options, const std::function<int()>& nextBlo
     const bool lv2 = plugin->getPluginDescription().pluginFormatName == "LV2";
     if (const auto refused = lv2 ? juce::String() : setAll(); refused.isNotEmpty())
         return reportFailure(refused);
-    if (options.oversample && !setOversampling(*plugin))
-        return reportFailure("the plug-in's state has no place for the oversampling choice");
+    if (options.stage != RenderOptions::Stage::asNew &&
+        !setStage(*plugin, options.stage == RenderOptions::Stage::fourTimes))
+        return reportFailure("the plug-in's state has no place for the drive stage");
     // JUCE's VST3 hosting asks for the latency before it activates the plug-in, which knows its
     // latency only once active; a second activation, as a DAW's restart, picks it up. An LV2
     // plug-in reports its latency only while it runs: a run of no samples, as LV2 hosts do.
@@ -147,6 +170,7 @@ int renderFile(const RenderOptions& options, const std::function<int()>& nextBlo
     plugin->prepareToPlay(reader->sampleRate, options.blockSize);
     if (const auto refused = lv2 ? setAll() : juce::String(); refused.isNotEmpty())
         return reportFailure(refused);
+    std::cout << "grindle-render: " << describeStage(*plugin, reader->sampleRate) << std::endl;
 
     // Written beside the target and moved over it at the end: a failed render destroys nothing.
     juce::TemporaryFile temporary(options.output);

@@ -4,9 +4,8 @@
 #include <cstdlib>
 
 const char* const renderUsage =
-    "usage: grindle-render [--set ID=VALUE]... [--oversample] [--block N] [--bits 16|24|32] "
-    "[--plugin PATH] "
-    "INPUT OUTPUT";
+    "usage: grindle-render [--set ID=VALUE]... [--stage base|four-times] [--oversample] "
+    "[--block N] [--bits 16|24|32] [--plugin PATH] INPUT OUTPUT";
 
 namespace
 {
@@ -27,6 +26,15 @@ bool parseWhole(const juce::String& text, int& whole)
         return false;
     whole = static_cast<int>(number);
     return true;
+}
+
+// Asking for both stages at once is refused rather than settled by the order of the options.
+juce::String chooseStage(RenderOptions::Stage stage, RenderOptions& options)
+{
+    if (options.stage != RenderOptions::Stage::asNew && options.stage != stage)
+        return "the options ask for two different drive stages";
+    options.stage = stage;
+    return {};
 }
 
 juce::String parseSetting(const juce::String& text, RenderOptions& options)
@@ -68,10 +76,13 @@ juce::String parseRenderOptions(const juce::StringArray& args, RenderOptions& op
         }
         if (arg == "--oversample")
         {
-            options.oversample = true;
+            if (const auto error = chooseStage(RenderOptions::Stage::fourTimes, options);
+                error.isNotEmpty())
+                return error;
             continue;
         }
-        if (arg != "--set" && arg != "--block" && arg != "--bits" && arg != "--plugin")
+        if (arg != "--set" && arg != "--block" && arg != "--bits" && arg != "--plugin" &&
+            arg != "--stage")
             return "unknown option '" + arg + "'";
         if (i + 1 == args.size())
             return arg + " needs a value";
@@ -91,6 +102,15 @@ juce::String parseRenderOptions(const juce::StringArray& args, RenderOptions& op
             if (!parseWhole(value, options.bits) ||
                 (options.bits != 16 && options.bits != 24 && options.bits != 32))
                 error = "--bits needs 16, 24 or 32, got '" + value + "'";
+        }
+        else if (arg == "--stage")
+        {
+            if (value == "base")
+                error = chooseStage(RenderOptions::Stage::base, options);
+            else if (value == "four-times")
+                error = chooseStage(RenderOptions::Stage::fourTimes, options);
+            else
+                error = "--stage needs base or four-times, got '" + value + "'";
         }
         else
             options.plugin = juce::File::getCurrentWorkingDirectory().getChildFile(value);

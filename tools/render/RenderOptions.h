@@ -20,8 +20,15 @@ struct RenderOptions
     juce::File plugin;
     juce::File input;
     juce::File output;
-    // Runs the plug-in's drive stage oversampled, through its saved state.
-    bool oversample = false;
+    // The drive stage, set through the plug-in's saved state; as a new instance starts unless
+    // asked for.
+    enum class Stage
+    {
+        asNew,
+        base,
+        fourTimes,
+    };
+    Stage stage = Stage::asNew;
     bool help = false;
 };
 

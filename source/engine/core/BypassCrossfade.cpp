@@ -17,17 +17,26 @@ int BypassCrossfade::fadeLengthFor(double sampleRate)
     return std::max(1, static_cast<int>(sampleRate * fadeSeconds));
 }
 
-void BypassCrossfade::prepare(int delaySamples, int fadeSamples)
+void BypassCrossfade::prepare(int largestDelay, int fadeSamples)
 {
-    delay = std::clamp(delaySamples, 0, maxDelay);
+    historySize = std::max(0, largestDelay) + 1;
+    for (auto& channel : history)
+        channel.assign(static_cast<std::size_t>(historySize), 0.0f);
+    delay = std::min(delay, historySize - 1);
     fadeLength = std::max(1, fadeSamples);
+    reset();
+}
+
+void BypassCrossfade::setDelay(int delaySamples)
+{
+    delay = std::clamp(delaySamples, 0, historySize - 1);
     reset();
 }
 
 void BypassCrossfade::reset()
 {
     for (auto& channel : history)
-        channel.fill(0.0f);
+        std::fill(channel.begin(), channel.end(), 0.0f);
     written.fill(0);
     starting = true;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 namespace grindle
 {
@@ -14,14 +15,17 @@ class BypassCrossfade
 {
 public:
     static constexpr int maxChannels = 2;
-    static constexpr int maxDelay = 63;
     static constexpr double fadeSeconds = 0.005;
 
     // The fade length in samples at this rate.
     static int fadeLengthFor(double sampleRate);
 
-    // Sets the delay and the fade length, and resets.
-    void prepare(int delaySamples, int fadeSamples);
+    // Makes room for delays up to largestDelay (the only call that allocates), sets the fade
+    // length and resets.
+    void prepare(int largestDelay, int fadeSamples);
+
+    // Sets the delay, up to the largest prepared for, and resets.
+    void setDelay(int delaySamples);
 
     // Forgets the input so far; the next block starts in its bypass state without a fade.
     void reset();
@@ -64,18 +68,19 @@ public:
 
 private:
     static constexpr int pieceSize = 128;
-    static constexpr int historySize = maxDelay + 1;
 
     void delayInto(int channel, const float* input, int n);
     void crossfade(float* const* piece, int numChannels, int n, int target);
 
     int delay = 0;
+    int historySize = 1;
     int fadeLength = 1;
     // Fade position from 0 (bypassed) to fadeLength (the stage alone).
     int fade = 0;
     bool starting = true;
     std::array<int, maxChannels> written{};
-    std::array<std::array<float, historySize>, maxChannels> history{};
+    std::array<std::vector<float>, maxChannels> history{std::vector<float>(1),
+                                                        std::vector<float>(1)};
     std::array<std::array<float, pieceSize>, maxChannels> delayed{};
 };
 

@@ -43,9 +43,7 @@ TEST(ChannelResamplerTest, LatencyFollowsTheHostRate)
     } table[] = {{48000, 4}, {88200, 6}, {96000, 6}, {176400, 10}, {192000, 10}};
     for (const auto& row : table)
     {
-        ChannelResampler channel;
         EXPECT_EQ(ChannelResampler::latencyFor(row.rate), row.latency) << row.rate;
-        EXPECT_EQ(channel.prepare(row.rate, 512), row.latency) << row.rate;
     }
 }
 
@@ -104,7 +102,8 @@ TEST(ChannelResamplerTest, RampIsDelayedByLatencyPlusTwoForAnyBlocks)
         {
             SCOPED_TRACE(testing::Message() << rate << " Hz, blocks " << blocks.name);
             ChannelResampler channel;
-            const int delay = channel.prepare(rate, blocks.maximum);
+            channel.prepare(rate, blocks.maximum);
+            const int delay = ChannelResampler::latencyFor(rate);
             const auto out = rampThrough(channel, 3000, blocks.size);
             int bad = 0;
             for (int n = 2 * delay; n < 3000; ++n) // past the interpolation from the priming zeros
@@ -191,7 +190,8 @@ double bandLimitedErrorDb(double rate, double frequency, int chainDelay,
                           const std::function<int(int)>& nextSize, int maximum)
 {
     ChannelResampler channel;
-    const int latency = channel.prepare(rate, maximum, {true, chainDelay});
+    channel.prepare(rate, maximum, {true, chainDelay});
+    const int latency = ChannelResampler::latencyFor(rate, {true, chainDelay});
     const int total = static_cast<int>(rate / 5);
     std::vector<float> signal(static_cast<std::size_t>(total));
     for (int n = 0; n < total; ++n)

@@ -26,7 +26,8 @@ struct HostedEqualityTest : ::testing::Test
     juce::TemporaryFile input{".wav"};
     juce::TemporaryFile output{".wav"};
 
-    juce::AudioBuffer<float> renderHosted(double rate, int blockSize)
+    // A stage of nullptr leaves the bundle as a new instance starts.
+    juce::AudioBuffer<float> renderHosted(double rate, int blockSize, const char* stage)
     {
         juce::StringArray command;
         if (blockSize == 0)
@@ -37,6 +38,8 @@ struct HostedEqualityTest : ::testing::Test
                           "--block", juce::String(blockSize == 0 ? 512 : blockSize)});
         for (const auto& s : settings)
             command.addArray({"--set", juce::String(s.id) + "=" + s.value});
+        if (stage != nullptr)
+            command.addArray({"--stage", stage});
         command.addArray({input.getFile().getFullPathName(), output.getFile().getFullPathName()});
 
         const auto run = audiofiles::run(command);
@@ -47,9 +50,11 @@ struct HostedEqualityTest : ::testing::Test
     }
 
     juce::AudioBuffer<float> renderInProcess(const juce::AudioBuffer<float>& in, double rate,
-                                             int blockSize)
+                                             int blockSize, const char* stage)
     {
         TheGrindleAudioProcessor processor;
+        if (stage != nullptr)
+            processor.setOversampledDrive(juce::String(stage) == "four-times");
         for (const auto& s : settings)
             signals::setPlain(processor.parameters, s.id, juce::String(s.value).getFloatValue());
         processor.prepareToPlay(rate, blockSize);
@@ -77,12 +82,15 @@ TEST_F(HostedEqualityTest, HostedBundleEqualsTheInProcessProcessor)
         const auto in = signals::noise(2, static_cast<int>(rate * 0.15), 0.4f, 30);
         audiofiles::writeWav(input.getFile(), in, rate, 32);
         for (const int blockSize : blockSizes)
+            for (const char* stage : {static_cast<const char*>(nullptr), "base"})
         {
+            SCOPED_TRACE(stage == nullptr ? "as new" : stage);
             SCOPED_TRACE(blockSize);
             SCOPED_TRACE(rate);
-            const auto hosted = renderHosted(rate, blockSize);
+            const auto hosted = renderHosted(rate, blockSize, stage);
             // The processor's output does not depend on how the blocks are cut.
-            const auto expected = renderInProcess(in, rate, blockSize == 0 ? 512 : blockSize);
+            const auto expected =
+                renderInProcess(in, rate, blockSize == 0 ? 512 : blockSize, stage);
 
             ASSERT_EQ(hosted.getNumChannels(), 2);
             ASSERT_EQ(hosted.getNumSamples(), in.getNumSamples());

@@ -20,13 +20,15 @@ struct HostedLatencyTest : ::testing::Test
     juce::TemporaryFile output{".wav"};
 
     juce::AudioBuffer<float> render(const juce::AudioBuffer<float>& in, double rate,
-                                    const juce::StringArray& settings)
+                                    const juce::StringArray& settings,
+                                    const juce::StringArray& options = {})
     {
         audiofiles::writeWav(input.getFile(), in, rate, 32);
         juce::StringArray command{GRINDLE_RENDER, "--plugin",
                                   audiofiles::builtBundle().getFullPathName(), "--bits", "32"};
         for (const auto& s : settings)
             command.addArray({"--set", s});
+        command.addArray(options);
         command.addArray({input.getFile().getFullPathName(), output.getFile().getFullPathName()});
         const auto run = audiofiles::run(command);
         EXPECT_EQ(run.exitCode, 0) << run.output;
@@ -45,13 +47,19 @@ TEST_F(HostedLatencyTest, ImpulseComesOutAtTheReportedLatency)
     {
         double rate;
         int latency;
-    } rates[] = {{48000, 4}, {88200, 6}, {96000, 6}, {192000, 10}};
+        bool fourTimes;
+    } rates[] = {{44100, 0, false},   {48000, 4, false},  {88200, 6, false},  {96000, 6, false},
+                 {192000, 10, false}, {44100, 77, true},  {48000, 164, true}, {88200, 300, true},
+                 {96000, 327, true},  {192000, 654, true}};
     for (const auto& r : rates)
     {
         SCOPED_TRACE(r.rate);
+        SCOPED_TRACE(r.fourTimes ? "four-times" : "base");
         TheGrindleAudioProcessor processor;
+        processor.setOversampledDrive(r.fourTimes);
         processor.prepareToPlay(r.rate, 512);
         EXPECT_EQ(processor.getLatencySamples(), r.latency);
+        const juce::StringArray stage{"--stage", r.fourTimes ? "four-times" : "base"};
 
         // After the mixer's 50 ms ramp from all wet.
         const int length = static_cast<int>(r.rate * 0.1);
@@ -63,11 +71,11 @@ TEST_F(HostedLatencyTest, ImpulseComesOutAtTheReportedLatency)
         for (const char* mix : {"drywet=0", "drywet=50", "drywet=100"})
         {
             SCOPED_TRACE(mix);
-            const auto bypassed = render(impulse, r.rate, {mix, "pbypass=1"});
+            const auto bypassed = render(impulse, r.rate, {mix, "pbypass=1"}, stage);
             for (int i = 0; i < length; ++i)
                 ASSERT_EQ(bypassed.getSample(0, i), impulse.getSample(0, i)) << i;
         }
-        const auto dry = render(impulse, r.rate, {"drywet=0"});
+        const auto dry = render(impulse, r.rate, {"drywet=0"}, stage);
         for (int i = at - 100; i < length; ++i)
             ASSERT_EQ(dry.getSample(0, i), impulse.getSample(0, i)) << i;
     }
@@ -88,7 +96,7 @@ TEST_F(HostedLatencyTest, PedalPathKeepsThePhaseOfTheModelRate)
             sine.setSample(0, n,
                            static_cast<float>(0.3 * std::sin(juce::MathConstants<double>::twoPi *
                                                              frequency * n / rate)));
-        const auto out = render(sine, rate, {"drywet=100"});
+        const auto out = render(sine, rate, {"drywet=100"}, {"--stage", "base"});
         // The fundamental over whole periods, after the first 0.1 s.
         double s = 0.0, c = 0.0;
         const int from = static_cast<int>(rate * 0.1);
@@ -138,8 +146,8 @@ TEST_F(HostedLatencyTest, PedalPathAtMultiplesOfTheModelRateMatchesTheModelRate)
         for (int s = 0; s < model.getNumSamples(); ++s)
             model.setSample(0, s, s == 0 ? 0.0f : host.getSample(0, m * s - 2));
 
-        const auto atHostRate = render(host, 44100.0 * m, knobs);
-        const auto atModelRate = render(model, 44100.0, knobs);
+        const auto atHostRate = render(host, 44100.0 * m, knobs, {"--stage", "base"});
+        const auto atModelRate = render(model, 44100.0, knobs, {"--stage", "base"});
         for (int n = m - 2; n + 2 < length; n += m)
             ASSERT_EQ(atHostRate.getSample(0, n), atModelRate.getSample(0, (n + 2) / m)) << n;
     }

@@ -3,6 +3,8 @@
 #include "../ProcessorSignals.h"
 #include "AudioFiles.h"
 
+#include "StageTiming.h"
+
 #include <gtest/gtest.h>
 
 namespace
@@ -58,6 +60,9 @@ TEST_F(RenderCommandTest, RefusesWithOneLineAndWritesNothing)
         {{"--set", "p0=loud", in, out}, "not a number"},
         {{"--bits", "20", in, out}, "--bits needs 16, 24 or 32"},
         {{"--block", "0", in, out}, "--block needs"},
+        {{"--stage", "fast", in, out}, "--stage needs base or four-times, got 'fast'"},
+        {{"--stage", "base", "--oversample", in, out}, "two different drive stages"},
+        {{"--stage", "four-times", "--stage", "base", in, out}, "two different drive stages"},
         {{in}, "expected an INPUT and an OUTPUT"},
         {{in, in}, "the output path is the input file"},
         {{in, link.getFullPathName()}, "the output path is the input file"},
@@ -95,6 +100,38 @@ TEST_F(RenderCommandTest, AllDryRenderLinesUpWithTheInput)
     // The mixer fades from all wet to all dry over the first 50 ms.
     for (int i = 2401; i < source.samples.getNumSamples(); ++i)
         ASSERT_EQ(rendered.samples.getSample(0, i), source.samples.getSample(0, i)) << i;
+}
+
+// A new instance runs the four-times stage; the line names the stage that ran and the latency cut
+// off the start.
+TEST_F(RenderCommandTest, SaysWhichStageRanAndTheLatencyItTrimmed)
+{
+    const struct
+    {
+        juce::StringArray options;
+        double rate;
+        bool fourTimes;
+        const char* name;
+    } cases[] = {
+        {{}, 44100.0, true, "four-times drive stage"},
+        {{"--oversample"}, 48000.0, true, "four-times drive stage"},
+        {{"--stage", "four-times", "--oversample"}, 96000.0, true, "four-times drive stage"},
+        {{"--stage", "base"}, 48000.0, false, "base drive stage"},
+        {{"--stage", "base"}, 44100.0, false, "base drive stage"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.options.joinIntoString(" "));
+        audiofiles::writeWav(input, signals::noise(1, 4800, 0.3f, 43), c.rate, 16);
+        auto args = c.options;
+        args.addArray({input.getFullPathName(), output.getFullPathName()});
+        const auto run = render(args);
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        const int latency = grindle::StageTiming::latency(c.rate, c.fourTimes);
+        const auto expected = juce::String(c.name) + ", latency " + juce::String(latency) +
+                              " samples (" + juce::String(1000.0 * latency / c.rate, 2) + " ms)";
+        EXPECT_EQ(run.output.trimEnd(), "grindle-render: " + expected);
+    }
 }
 
 TEST_F(RenderCommandTest, ShowsProgressOnLongFiles)

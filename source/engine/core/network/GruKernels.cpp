@@ -15,6 +15,10 @@ template <int H> GruStepFunction gruStepFor(SimdLevel level)
     case SimdLevel::sse2:
         return sse2GruStep<H>();
 #endif
+#if GRINDLE_NEON_KERNELS
+    case SimdLevel::neon:
+        return neonGruStep<H>();
+#endif
     default:
         break;
     }
@@ -36,6 +40,10 @@ ChainStepFunction chainStepFor(SimdLevel level)
     case SimdLevel::sse2:
         return sse2ChainStep();
 #endif
+#if GRINDLE_NEON_KERNELS
+    case SimdLevel::neon:
+        return neonChainStep();
+#endif
     default:
         break;
     }
@@ -54,6 +62,10 @@ PairKernels pairKernelsFor(SimdLevel level)
     case SimdLevel::sse2:
         return sse2PairKernels();
 #endif
+#if GRINDLE_NEON_KERNELS
+    case SimdLevel::neon:
+        return neonPairKernels();
+#endif
     default:
         break;
     }
@@ -71,6 +83,10 @@ DriveBesideToneFunction driveBesideToneFor(SimdLevel level)
         return avx2DriveBesideTone();
     case SimdLevel::sse2:
         return sse2DriveBesideTone();
+#endif
+#if GRINDLE_NEON_KERNELS
+    case SimdLevel::neon:
+        return neonDriveBesideTone();
 #endif
     default:
         break;

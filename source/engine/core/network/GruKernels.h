@@ -34,5 +34,10 @@ PairKernels avx512PairKernels();
 DriveBesideToneFunction sse2DriveBesideTone();
 DriveBesideToneFunction avx2DriveBesideTone();
 DriveBesideToneFunction avx512DriveBesideTone();
+// Defined in 64-bit ARM builds only.
+template <int H> GruStepFunction neonGruStep();
+ChainStepFunction neonChainStep();
+PairKernels neonPairKernels();
+DriveBesideToneFunction neonDriveBesideTone();
 
 } // namespace grindle

@@ -40,7 +40,7 @@ int ChannelResampler::latencyFor(double hostRate, RateConversion conversion)
     return timing.priming + timing.heldBack + static_cast<int>(chain);
 }
 
-int ChannelResampler::prepare(double hostRate, int maximumBlockSize, RateConversion newConversion)
+void ChannelResampler::prepare(double hostRate, int maximumBlockSize, RateConversion newConversion)
 {
     // A host that announces no block size still gets rings; absurd sizes are cut to pieces.
     pieceSize = std::clamp(maximumBlockSize, 1, 1 << 18);
@@ -62,7 +62,6 @@ int ChannelResampler::prepare(double hostRate, int maximumBlockSize, RateConvers
     hostRing.allocate(capacity);
     modelRing.allocate(capacity);
     reset(0.0f);
-    return latencyFor(hostRate, conversion);
 }
 
 void ChannelResampler::reset(float newLeadIn)

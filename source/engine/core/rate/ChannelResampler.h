@@ -36,13 +36,6 @@ public:
     // chain's delay).
     static int latencyFor(double hostRate, RateConversion conversion = {});
 
-    // Above latencyFor for every rate up to hostRate and a chain delay up to chainDelay.
-    static constexpr int latencyBound(double hostRate, int chainDelay)
-    {
-        const double ratio = hostRate / modelRate;
-        return static_cast<int>((2 * SincResampler::zeroCrossings + 1 + chainDelay) * ratio) + 4;
-    }
-
     // Host and model samples in the same span of time, in lowest terms; the host rate is taken to
     // the nearest hertz.
     struct RateRatio
@@ -52,8 +45,8 @@ public:
     };
     static RateRatio rateRatio(double hostRate);
 
-    // Allocates the rings and restarts the stream; returns latencyFor(hostRate, conversion).
-    int prepare(double hostRate, int maximumBlockSize, RateConversion conversion = {});
+    // Allocates the rings and restarts the stream.
+    void prepare(double hostRate, int maximumBlockSize, RateConversion conversion = {});
 
     // Restarts the stream as prepare did, without allocating. The outputs held back at the start
     // are set to leadIn: what the chain makes of silence.

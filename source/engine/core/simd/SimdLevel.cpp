@@ -85,6 +85,8 @@ bool isSupported(SimdLevel level)
         return features().avx2;
     case SimdLevel::avx512:
         return features().avx512;
+    case SimdLevel::neon:
+        return false;
     }
     return false;
 }
@@ -96,6 +98,19 @@ SimdLevel bestSimdLevel()
     if (isSupported(SimdLevel::avx2))
         return SimdLevel::avx2;
     return SimdLevel::sse2;
+}
+
+#elif GRINDLE_NEON_KERNELS
+
+// Advanced SIMD is part of every 64-bit ARM processor the ABI allows.
+bool isSupported(SimdLevel level)
+{
+    return level == SimdLevel::scalar || level == SimdLevel::neon;
+}
+
+SimdLevel bestSimdLevel()
+{
+    return SimdLevel::neon;
 }
 
 #else
