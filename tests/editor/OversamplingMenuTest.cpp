@@ -58,7 +58,7 @@ TEST(OversamplingMenuTest, ItemShowsAndSwitchesTheDriveStage)
 
 // A click moves the switch to the other stage; a right click is the menu's and moves nothing; a
 // change made elsewhere, or a new rate, shows at the next refresh.
-TEST(StageSwitch, ShowsAndSwitchesTheStageWithItsLatency)
+TEST(StageSwitchTest, ShowsAndSwitchesTheStageWithItsLatency)
 {
     using EditorTestSupport::mouseAtCentre;
     for (const double rate : rates)

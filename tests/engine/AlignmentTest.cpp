@@ -36,7 +36,7 @@ const char* nameOf(Path path)
 }
 } // namespace
 
-TEST(Alignment, EveryPathWithoutThePedalIsTheInputDelayedByTheReportedLatency)
+TEST(AlignmentTest, EveryPathWithoutThePedalIsTheInputDelayedByTheReportedLatency)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     // Past the longest latency (654 samples at 192000 Hz) and past one block of 4096.

@@ -53,7 +53,7 @@ juce::String document(const juce::String& tag, const juce::String& params,
            tag + ">";
 }
 
-struct StateTests : ::testing::Test
+struct StateTest : ::testing::Test
 {
     juce::ScopedJuceInitialiser_GUI juce;
     TheGrindleAudioProcessor processor;
@@ -95,7 +95,7 @@ const Values defaults = {{"pregain", 0.0f}, {"postgain", 0.0f}, {"drywet", 100.0
                          {"p2", 1.0f}};
 } // namespace
 
-TEST_F(StateTests, DefaultStateDocument)
+TEST_F(StateTest, DefaultStateDocument)
 {
     juce::MemoryBlock block;
     processor.getStateInformation(block);
@@ -119,7 +119,7 @@ TEST_F(StateTests, DefaultStateDocument)
     EXPECT_EQ(saved, defaults);
 }
 
-TEST_F(StateTests, RoundTripIntoFreshInstanceIsExact)
+TEST_F(StateTest, RoundTripIntoFreshInstanceIsExact)
 {
     setNonDefaults();
     processor.setOversampledDrive(false);
@@ -133,7 +133,7 @@ TEST_F(StateTests, RoundTripIntoFreshInstanceIsExact)
     EXPECT_NE(values(fresh), defaults);
 }
 
-TEST_F(StateTests, AcceptedVariants)
+TEST_F(StateTest, AcceptedVariants)
 {
     const juce::String params =
         "<PARAM id=\"p0\" value=\"0.25\"/><PARAM id=\"drywet\" value=\"40\"/>";
@@ -153,7 +153,7 @@ TEST_F(StateTests, AcceptedVariants)
     }
 }
 
-TEST_F(StateTests, ValuesAreClampedSnappedOrDefaulted)
+TEST_F(StateTest, ValuesAreClampedSnappedOrDefaulted)
 {
     setNonDefaults();
     restore(makeBlock(document("TheGrindleVelmora", "<PARAM id=\"pregain\" value=\"200\"/>"
@@ -169,7 +169,7 @@ TEST_F(StateTests, ValuesAreClampedSnappedOrDefaulted)
     EXPECT_FLOAT_EQ(v["p0"], 0.87f);
 }
 
-TEST_F(StateTests, UnknownParamIsKeptAndWrittenAgain)
+TEST_F(StateTest, UnknownParamIsKeptAndWrittenAgain)
 {
     restore(makeBlock(document("TheGrindleVelmora", "<PARAM id=\"p0\" value=\"0.1\"/>"
                                                     "<PARAM id=\"future\" value=\"3\"/>")));
@@ -183,7 +183,7 @@ TEST_F(StateTests, UnknownParamIsKeptAndWrittenAgain)
     EXPECT_EQ(future->getStringAttribute("value"), "3");
 }
 
-TEST_F(StateTests, LengthFieldBeyondTheDataParsesWhatIsPresent)
+TEST_F(StateTest, LengthFieldBeyondTheDataParsesWhatIsPresent)
 {
     const auto doc = document("TheGrindleVelmora", "<PARAM id=\"p0\" value=\"0.75\"/>");
     auto block = makeBlock(doc, 100000);
@@ -192,7 +192,7 @@ TEST_F(StateTests, LengthFieldBeyondTheDataParsesWhatIsPresent)
     EXPECT_FLOAT_EQ(values(processor)["p0"], 0.75f);
 }
 
-TEST_F(StateTests, BadBlocksChangeNothing)
+TEST_F(StateTest, BadBlocksChangeNothing)
 {
     setNonDefaults();
     const auto before = values(processor);
@@ -224,7 +224,7 @@ TEST_F(StateTests, BadBlocksChangeNothing)
 }
 
 // Whichever parameter a state leaves out keeps its value; the others take the state's values.
-TEST_F(StateTests, EachParameterLeftOutKeepsItsValue)
+TEST_F(StateTest, EachParameterLeftOutKeepsItsValue)
 {
     const Values restored = {{"pregain", 5.0f}, {"postgain", -4.0f}, {"drywet", 70.0f},
                              {"pbypass", 0.0f}, {"p0", 0.25f},       {"p1", 0.75f},
@@ -248,7 +248,7 @@ TEST_F(StateTests, EachParameterLeftOutKeepsItsValue)
 // Every state names its stage, a new instance's the four-times stage; a state without the name,
 // as every state saved before it existed, plays the base path it was made with. Prepared,
 // switching moves the latency.
-TEST_F(StateTests, TheStageTravelsWithTheStateAndOldStatesPlayTheBasePath)
+TEST_F(StateTest, TheStageTravelsWithTheStateAndOldStatesPlayTheBasePath)
 {
     processor.prepareToPlay(44100.0, 256);
     EXPECT_TRUE(processor.isOversampledDrive());
@@ -278,7 +278,7 @@ TEST_F(StateTests, TheStageTravelsWithTheStateAndOldStatesPlayTheBasePath)
 // base path. Of a repeated attribute the document's first copy counts, as the XML reader takes
 // it. Whatever came in, the next state names the stage that plays, once, and switching away from
 // a restored stage is what the next state says.
-TEST_F(StateTests, TheStageIsReadStrictlyAndWrittenOnce)
+TEST_F(StateTest, TheStageIsReadStrictlyAndWrittenOnce)
 {
     const struct
     {
@@ -326,7 +326,7 @@ TEST_F(StateTests, TheStageIsReadStrictlyAndWrittenOnce)
 
 // A state saved before the stage had a name (tests/data/processor): it plays the base path, bit
 // for bit as it did then, at a rate played directly and at one converted.
-TEST_F(StateTests, AStateSavedBeforeTheStageHadANamePlaysTheBasePathAsThen)
+TEST_F(StateTest, AStateSavedBeforeTheStageHadANamePlaysTheBasePathAsThen)
 {
     const juce::File data(GRINDLE_PROCESSOR_DATA);
     juce::MemoryBlock state, rendered;
@@ -356,7 +356,7 @@ TEST_F(StateTests, AStateSavedBeforeTheStageHadANamePlaysTheBasePathAsThen)
 // The editor's size travels beside the parameters: it disturbs no parameter, a state without it
 // (every state saved before it existed) opens the editor at 100 %, and whatever a state claims
 // becomes a size the editor can take.
-TEST_F(StateTests, EditorSizeTravelsBesideTheParameters)
+TEST_F(StateTest, EditorSizeTravelsBesideTheParameters)
 {
     struct Case
     {

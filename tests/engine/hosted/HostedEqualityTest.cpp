@@ -83,22 +83,22 @@ TEST_F(HostedEqualityTest, HostedBundleEqualsTheInProcessProcessor)
         audiofiles::writeWav(input.getFile(), in, rate, 32);
         for (const int blockSize : blockSizes)
             for (const char* stage : {static_cast<const char*>(nullptr), "base"})
-        {
-            SCOPED_TRACE(stage == nullptr ? "as new" : stage);
-            SCOPED_TRACE(blockSize);
-            SCOPED_TRACE(rate);
-            const auto hosted = renderHosted(rate, blockSize, stage);
-            // The processor's output does not depend on how the blocks are cut.
-            const auto expected =
-                renderInProcess(in, rate, blockSize == 0 ? 512 : blockSize, stage);
+            {
+                SCOPED_TRACE(stage == nullptr ? "as new" : stage);
+                SCOPED_TRACE(blockSize);
+                SCOPED_TRACE(rate);
+                const auto hosted = renderHosted(rate, blockSize, stage);
+                // The processor's output does not depend on how the blocks are cut.
+                const auto expected =
+                    renderInProcess(in, rate, blockSize == 0 ? 512 : blockSize, stage);
 
-            ASSERT_EQ(hosted.getNumChannels(), 2);
-            ASSERT_EQ(hosted.getNumSamples(), in.getNumSamples());
-            EXPECT_TRUE(signals::allFinite(hosted));
-            for (int channel = 0; channel < 2; ++channel)
-                for (int i = 0; i < in.getNumSamples(); ++i)
-                    ASSERT_EQ(hosted.getSample(channel, i), expected.getSample(channel, i))
-                        << "channel " << channel << " sample " << i;
-        }
+                ASSERT_EQ(hosted.getNumChannels(), 2);
+                ASSERT_EQ(hosted.getNumSamples(), in.getNumSamples());
+                EXPECT_TRUE(signals::allFinite(hosted));
+                for (int channel = 0; channel < 2; ++channel)
+                    for (int i = 0; i < in.getNumSamples(); ++i)
+                        ASSERT_EQ(hosted.getSample(channel, i), expected.getSample(channel, i))
+                            << "channel " << channel << " sample " << i;
+            }
     }
 }
