@@ -393,8 +393,10 @@ TEST_F(StateTest, EditorSizeTravelsBesideTheParameters)
         ASSERT_NE(xml, nullptr);
         EXPECT_EQ(xml->getNumChildElements(), c.size == 100.0f ? 7 : 8);
         if (c.size != 100.0f)
+        {
             EXPECT_FLOAT_EQ((float)xml->getChildByName("EDITOR")->getDoubleAttribute("size"),
                             c.size);
+        }
         setNonDefaults();
         processor.setStateInformation(block.getData(), static_cast<int>(block.getSize()));
         EXPECT_EQ(values(processor), expected);
