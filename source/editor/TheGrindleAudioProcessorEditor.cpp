@@ -30,8 +30,7 @@ TheGrindleAudioProcessorEditor::TheGrindleAudioProcessorEditor(
     const UpdateSettings& updateSettings)
     : juce::AudioProcessorEditor(owner), valueTreeState(state), scale(designScale),
       processorRef(owner), updateOverlay(updateSettings.serverRoot), oversamplingMenu(owner),
-      stageSwitch(owner, scale),
-      knobReadout(scale)
+      stageSwitch(owner, scale), knobReadout(scale)
 {
     // Read before the first layout, which records the size it lays out at.
     const auto savedSize = processorRef.getEditorSize();

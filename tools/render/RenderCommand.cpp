@@ -84,9 +84,8 @@ bool setStage(juce::AudioPluginInstance& plugin, bool fourTimes)
 juce::String describeStage(juce::AudioPluginInstance& plugin, double rate)
 {
     const auto xml = stateOf(plugin);
-    const auto stage =
-        xml == nullptr ? juce::String()
-                       : xml->getStringAttribute(StateFormat::oversamplingAttribute);
+    const auto stage = xml == nullptr ? juce::String()
+                                      : xml->getStringAttribute(StateFormat::oversamplingAttribute);
     const char* name = stage == "1" ? "four-times drive stage"
                                     : (stage == "0" ? "base drive stage" : "drive stage unnamed");
     const int latency = plugin.getLatencySamples();
