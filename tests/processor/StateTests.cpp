@@ -241,7 +241,7 @@ TEST_F(StateTests, OversamplingTravelsWithTheStateAndOldStatesPlayTheDefault)
     EXPECT_FALSE(root(plainState)->hasAttribute("oversampling"));
 
     processor.setOversampledDrive(true);
-    EXPECT_EQ(processor.getLatencySamples(), 77);
+    EXPECT_EQ(processor.getLatencySamples(), grindle::FourTimesRate::latency);
     juce::MemoryBlock oversampledState;
     processor.getStateInformation(oversampledState);
     ASSERT_NE(root(oversampledState), nullptr);
@@ -252,7 +252,7 @@ TEST_F(StateTests, OversamplingTravelsWithTheStateAndOldStatesPlayTheDefault)
                               static_cast<int>(oversampledState.getSize()));
     EXPECT_TRUE(fresh.isOversampledDrive());
     fresh.prepareToPlay(44100.0, 256);
-    EXPECT_EQ(fresh.getLatencySamples(), 77);
+    EXPECT_EQ(fresh.getLatencySamples(), grindle::FourTimesRate::latency);
 
     restore(makeBlock(document("TheGrindleVelmora", "")));
     EXPECT_FALSE(processor.isOversampledDrive());

@@ -127,11 +127,8 @@ def faithful_drive(gains, tones, ratio, jobs=2):
     out = {}
     for g in gains:
         build = partial(circuit_model.clipping_netlist, gain=g)
-        if ratio == 1:
-            out[g] = spice.transient(build, x, "src", jobs=jobs)
-            continue
-        high = spice.transient(build, bandlimit.up(x, ratio), "src", jobs=jobs, rate=ratio * SAMPLE_RATE)
-        out[g] = bandlimit.down(high, ratio)[: len(x)]
+        out[g] = (spice.transient(build, x, "src", jobs=jobs) if ratio == 1
+                  else bandlimit.transient(build, x, ratio, jobs=jobs))
     return out
 
 

@@ -35,9 +35,15 @@ from .trainer import Trainer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
-DRIVE_X4 = stages.Network("drive_x4", stages.DRIVE.hidden, "ts808_clip0_gru32_x4.bin",
-                          "drive_x4_reference.f32", stages.DRIVE.input_scale,
-                          stages.DRIVE.conditioning_values)
+
+
+def drive_x4(hidden):
+    return stages.Network("drive_x4", hidden, f"ts808_clip0_gru{hidden}_x4.bin", "drive_x4_reference.f32",
+                          stages.DRIVE.input_scale, stages.DRIVE.conditioning_values)
+
+
+# The network the plug-in runs at four times the rate; --hidden trains candidates of other sizes.
+DRIVE_X4 = drive_x4(32)
 # Simulating at four times the rate costs about 6.5 s of one core per second
 # of loud audio: a 2 s stretch of each training input per Gain, and the
 # held-out corpus whole at three Gains.
@@ -95,13 +101,16 @@ def drive_stage(store, wait_for_renders=True):
 
 def starting_drive(stage, path=None):
     """The network training starts from: path's blob, else the committed
-    oversampled network, else (the first time) the shipped drive network."""
+    oversampled network, else (the first time) the shipped drive network;
+    None (a random one) for a size that none of them has."""
     if path is None:
         path = os.path.join(REPO, "resources", DRIVE_X4.blob_name)
-        if not os.path.exists(path):
+        if not os.path.exists(path) and DRIVE_X4.hidden == stages.DRIVE.hidden:
             path = os.path.join(REPO, "resources", stages.DRIVE.blob_name)
-    values = blob.read(path, stages.DRIVE.hidden)
-    return StageNetwork.from_blob(values, stages.DRIVE.hidden, stage.input_scale, stage.input_offset)
+    if not os.path.exists(path):
+        return None
+    values = blob.read(path, DRIVE_X4.hidden)
+    return StageNetwork.from_blob(values, DRIVE_X4.hidden, stage.input_scale, stage.input_offset)
 
 
 class Exporter:
@@ -311,6 +320,7 @@ def report_lines(result):
 
 
 def main():
+    global DRIVE_X4
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--stage", choices=["render", "train", "export", "references", "measure", "report", "floor"], required=True)
@@ -327,11 +337,14 @@ def main():
                         default=["default", "oversampled"], help="drive stages to measure")
     parser.add_argument("--start", default=None, help="blob to start training from (default: the "
                                                       "committed oversampled network)")
+    parser.add_argument("--hidden", type=int, default=DRIVE_X4.hidden,
+                        help="size of the drive network at four times the rate")
     parser.add_argument("--install", action="store_true",
                         help="export into resources/ and tests/data/model/")
     args = parser.parse_args()
     import torch
 
+    DRIVE_X4 = drive_x4(args.hidden)
     torch.set_num_threads(1)
     s = store(args.workdir, args.jobs)
     out = os.path.join(args.workdir, "export_x4")
