@@ -170,7 +170,8 @@ def references(args):
         plain.pedal(g, 0.5)
         band_limited.pedal(g, 0.5)
         audio = plugin_checks.test_signal()
-        plain.through_pedal("checks", "the test signals", lambda: audio, g, 0.5)
+        for circuit in (plain, band_limited):
+            circuit.through_pedal("checks", "the test signals", lambda: audio, g, 0.5)
 
 
 def oversampled_aliasing(binary, template, blob_dir, tone_network, log):
@@ -234,8 +235,9 @@ def measure(args, blob_dir, paths):
         step("aliasing oversampled", lambda: oversampled_aliasing(binary, args.render_template, blob_dir,
                                                                   tone, log))
     for name in paths:
-        step(f"checks {name}", lambda: plugin_checks.measure(binary, templates[name], plain,
-                                                             MEASURED_SETTINGS, log))
+        for suffix, circuit in (("", plain), (" band-limited", band_limited)):
+            step(f"checks {name}{suffix}", lambda: plugin_checks.measure(binary, templates[name], circuit,
+                                                                         MEASURED_SETTINGS, log))
         step(f"chain {name}", lambda: chain(binary, templates[name], plain, band_limited, CHAIN_RATES, log))
     return result
 
@@ -277,8 +279,9 @@ def _chain_rows(result, reference):
     return rows
 
 
-def _check_rows(result):
-    """The report's sine, silence and sweep figures, default against oversampled."""
+def _check_rows(result, suffix=""):
+    """The report's sine, silence and sweep figures, default against oversampled, against the
+    circuit sampled at 44100 Hz or (suffix " band-limited") band-limited."""
     def figures(checks):
         levels = [f"{d:+.0f}" for d in plugin_checks.SINE_DBFS]
         even = {d: [e["sine"][d]["plugin"]["even"] for e in checks.values()] for d in levels}
@@ -293,7 +296,7 @@ def _check_rows(result):
                 [_span(b, 100) for b in bands],
                 ["largest output after the 0 dBFS sine (V)"],
                 [f"{max(e['rest'] for e in checks.values()):.2e}"])
-    before, after = figures(result["checks default"]), figures(result["checks oversampled"])
+    before, after = figures(result[f"checks default{suffix}"]), figures(result[f"checks oversampled{suffix}"])
     rows = []
     for i in range(0, len(before), 2):
         rows += [f"| {name} | {a} | {b} |" for name, a, b in zip(before[i], before[i + 1], after[i + 1])]
@@ -313,9 +316,10 @@ def report_lines(result):
         lines += ["", f"Whole plug-in on the held-out audio at the grid's corners and centre, against the {title}",
                   "(ESR %, grindle-render, aligned as above):", "",
                   "| host rate | default | oversampled |", "|---|---|---|"] + _chain_rows(result, reference)
-    lines += ["", "The sines, silence and sweep of the plug-in checks at the grid's corners and centre",
-              "(range over them; the circuit is sampled at 44100 Hz):", "",
-              "| figure | default | oversampled |", "|---|---|---|"] + _check_rows(result)
+    for suffix, title in (("", "sampled at 44100 Hz"), (" band-limited", "band-limited")):
+        lines += ["", "The sines, silence and sweep of the plug-in checks at the grid's corners and centre",
+                  f"(range over them; the circuit {title}):", "",
+                  "| figure | default | oversampled |", "|---|---|---|"] + _check_rows(result, suffix)
     return lines + [""]
 
 
