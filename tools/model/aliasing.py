@@ -196,6 +196,10 @@ def report_lines(result):
         if s.startswith("plug-in") or s.startswith("networks"):
             cells = [(key, i) for key in result[s] for i in range(len(tones))]
             above = [c for c in cells if result[s][c[0]][c[1]] > result[CIRCUIT][c[0]][c[1]]]
-            lines.append(f"- {s}: above the circuit at 44100 Hz in {len(above)} of {len(cells)} cells.")
+            ideal = result.get("circuit band-limited", {})
+            near = [c for c in cells if c[0] in ideal and result[s][c[0]][c[1]] <= ideal[c[0]][c[1]] + 10.0]
+            within = (f"; within 10 dB of the band-limited circuit in {len(near)} of {len(cells)}"
+                      if all(c[0] in ideal for c in cells) else "")
+            lines.append(f"- {s}: above the circuit at 44100 Hz in {len(above)} of {len(cells)} cells{within}.")
     lines.append("")
     return lines

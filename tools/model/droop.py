@@ -3,7 +3,7 @@
 
     /usr/bin/python3 -m tools.model.droop
 
-Quiet white noise (10 mV RMS, 4 s) through the whole pedal at Gain 0.5,
+Quiet white noise (1 mV RMS, 4 s) through the whole pedal at Gain 0.5,
 Tone 1, where it stays linear: ngspice at 44100 Hz, which takes the audio
 as a linear interpolation, and at four times the rate from the band-limited
 input (bandlimit.py). Prints the gain of the first over the second and the
@@ -19,14 +19,15 @@ from . import bandlimit, circuit, spice
 
 FREQS = (1000.0, 5000.0, 10000.0, 15000.0, 18000.0)
 SECONDS = 4.0
-RMS = 0.01
+RMS = 0.001
 
 
 def response(x, y):
-    """Complex gain from x to y per frequency of FREQS (Welch, 4096 points)."""
+    """Gain from x to y around each frequency of FREQS (Welch, 4096 points, +-300 Hz)."""
     f, pxy = csd(x, y, fs=circuit.SAMPLE_RATE, nperseg=4096)
     _, pxx = welch(x, fs=circuit.SAMPLE_RATE, nperseg=4096)
-    return np.interp(FREQS, f, np.abs(pxy / pxx))
+    return np.array([np.abs(pxy[np.abs(f - c) <= 300]).sum() / pxx[np.abs(f - c) <= 300].sum()
+                     for c in FREQS])
 
 
 def main():

@@ -27,8 +27,8 @@ import time
 
 import numpy as np
 
-from . import (aliasing, blob, export, halfband, losses, plugin_checks, renders, report,
-               stages)
+from . import (aliasing, bandlimit, blob, export, halfband, linear_fit, losses, plugin_checks, renders,
+               report, stages, tone_filter)
 from .loaded import Loaded
 from .networks import StageNetwork
 from .trainer import Trainer
@@ -97,6 +97,39 @@ def drive_stage(store, wait_for_renders=True):
                          low_weight=stages.LOW_WEIGHT, spurious_weight=stages.SPURIOUS_WEIGHT,
                          refresh=available, ratio=halfband.RATIO, down=halfband.TorchDown())
     return stage
+
+
+TONE_X4 = stages.Network("tone_x4", stages.TONE.hidden, "ts808_tone_gru16_x4.bin", "tone_x4_reference.f32",
+                         stages.TONE.input_scale, stages.TONE.conditioning_values, odd=True)
+
+
+def fit_tone(store, directory):
+    """A tone network for the four-times stage, fitted as the shipped one is
+    (linear_fit.py) but to the stage heard through ideal converters rather
+    than to its model for an input linear between samples at the model rate,
+    whose droop the shipped one learned; written with its reference rows."""
+    train = [store.clip(split, g) for split in stages.TRAINING_SPLITS for g in store.sizes.drive_grid]
+    net = linear_fit.fit(lambda c, w: tone_filter.band_limited_response(1.0 - c, w, bandlimit.OVERSAMPLE),
+                         TONE_X4.hidden, TONE_X4.input_scale, stages.TONE_OFFSET,
+                         linear_fit.weights(train + [store.broadband()]), log)
+    os.makedirs(directory, exist_ok=True)
+    inputs = export.reference_inputs(store.clip("val", 1.0), stages.REFERENCE_START, TONE_X4.conditioning_values)
+    drift, mismatch = export.export(net, os.path.join(directory, TONE_X4.blob_name),
+                                    os.path.join(directory, TONE_X4.reference_name), inputs)
+    log(f"tone_x4: exported (round trip {drift:.1e}, step by step {mismatch:.1e})")
+
+
+def tone_alone(store, blob_dir):
+    """Held-out ESR per Tone of the shipped tone network and of the four-times stage's, against the
+    tone stage through ideal converters, on the band-limited clipping stage's output: {tone: [shipped,
+    four-times]} in per cent."""
+    nets = (Loaded(stages.TONE, os.path.join(REPO, "resources")), Loaded(TONE_X4, blob_dir))
+    out = {}
+    for i, t in enumerate(store.sizes.tone_grid):
+        x = store.tone_input(i)
+        target = bandlimit.tone(x, t)
+        out[f"{t:.2f}"] = [100 * losses.esr(net.run(x[None], [1.0 - t])[0], target) for net in nets]
+    return out
 
 
 def starting_drive(stage, path=None):
@@ -303,11 +336,14 @@ def _check_rows(result, suffix=""):
     return rows
 
 
+SECTION = "## The four-times drive stage: aliasing on steady sines and fidelity, both drive stages"
+
+
 def report_lines(result):
     """The report's section on the oversampled drive stage, from measure's result."""
     alias = dict(result["aliasing"], **result["aliasing oversampled"])
     lines = aliasing.report_lines(alias)
-    lines[0] = "## Aliasing on steady sines: default and oversampled drive stage"
+    lines[0] = SECTION
     lines += ["Drive network alone on the held-out corpus, against the clipping stage band-limited",
               "(ESR %; the oversampled one brought down to the model rate by the engine's filters):", "",
               "| Gain | shipped drive network | oversampled drive network |", "|---|---|---|"]
@@ -327,7 +363,7 @@ def main():
     global DRIVE_X4
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--stage", choices=["render", "train", "export", "references", "measure", "report", "floor"], required=True)
+    parser.add_argument("--stage", choices=["render", "train", "fit-tone", "export", "references", "measure", "report", "floor"], required=True)
     parser.add_argument("--workdir", default=os.path.join(HERE, "work"))
     parser.add_argument("--minutes", type=float, default=90.0)
     parser.add_argument("--batch", type=int, default=64)
@@ -343,6 +379,8 @@ def main():
                                                       "committed oversampled network)")
     parser.add_argument("--hidden", type=int, default=DRIVE_X4.hidden,
                         help="size of the drive network at four times the rate")
+    parser.add_argument("--write", action="store_true", help="report: also into REPORT.md, in place of "
+                                                             "the section an earlier report wrote")
     parser.add_argument("--install", action="store_true",
                         help="export into resources/ and tests/data/model/")
     args = parser.parse_args()
@@ -354,6 +392,9 @@ def main():
     out = os.path.join(args.workdir, "export_x4")
     if args.stage == "render":
         render(s)
+    elif args.stage == "fit-tone":
+        fit_tone(s, out)
+        print(json.dumps(tone_alone(s, out), indent=1))
     elif args.stage == "references":
         references(args)
     elif args.stage == "floor":
@@ -371,7 +412,10 @@ def main():
             if os.path.exists(os.path.join(args.workdir, name)):
                 with open(os.path.join(args.workdir, name)) as f:
                     result.update(json.load(f))
-        print("\n".join(report_lines(result)))
+        lines = report_lines(result)
+        print("\n".join(lines))
+        if args.write:
+            report.write_section(os.path.join(HERE, "REPORT.md"), lines)
     elif args.stage == "train":
         stage = drive_stage(s)
         trainer = Trainer(stage, args.workdir, args.minutes, args.batch, log, Exporter(s, out),
