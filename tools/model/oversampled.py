@@ -82,7 +82,7 @@ def entry(store, split, g):
     return g, halfband.up(x), halfband.delayed(store.clip(split, g))
 
 
-def drive_stage(store, wait_for_renders=True):
+def drive_stage(store, wait_for_renders=True, low_weight=stages.LOW_WEIGHT):
     def available():
         return [entry(store, split, g) for split in stages.DRIVE_SPLITS
                 for g in store.sizes.drive_grid if store.has_clip(split, g)]
@@ -94,7 +94,7 @@ def drive_stage(store, wait_for_renders=True):
         time.sleep(10)
     stage = stages.Stage("drive_x4", DRIVE_X4.hidden, DRIVE_X4.input_scale, (0.0, -1.0), available(),
                          [entry(store, "val", g) for g in VAL_GAINS], window=stages.DRIVE_WINDOW,
-                         low_weight=stages.LOW_WEIGHT, spurious_weight=stages.SPURIOUS_WEIGHT,
+                         low_weight=low_weight, spurious_weight=stages.SPURIOUS_WEIGHT,
                          refresh=available, ratio=halfband.RATIO, down=halfband.TorchDown())
     return stage
 
@@ -377,6 +377,8 @@ def main():
                         default=["default", "oversampled"], help="drive stages to measure")
     parser.add_argument("--start", default=None, help="blob to start training from (default: the "
                                                       "committed oversampled network)")
+    parser.add_argument("--low-weight", type=float, default=stages.LOW_WEIGHT,
+                        help="weight of the below-150-Hz term in training and in choosing the network")
     parser.add_argument("--hidden", type=int, default=DRIVE_X4.hidden,
                         help="size of the drive network at four times the rate")
     parser.add_argument("--write", action="store_true", help="report: also into REPORT.md, in place of "
@@ -417,7 +419,7 @@ def main():
         if args.write:
             report.write_section(os.path.join(HERE, "REPORT.md"), lines)
     elif args.stage == "train":
-        stage = drive_stage(s)
+        stage = drive_stage(s, low_weight=args.low_weight)
         trainer = Trainer(stage, args.workdir, args.minutes, args.batch, log, Exporter(s, out),
                           start=starting_drive(stage, args.start), learning_rates=tuple(args.learning_rates))
         trainer.run()
