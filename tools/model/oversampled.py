@@ -10,6 +10,7 @@ Run from the repository's root:
     /usr/bin/python3 -m tools.model.oversampled --stage render
     /usr/bin/python3 -m tools.model.oversampled --stage train --minutes 90
     /usr/bin/python3 -m tools.model.oversampled --stage export [--install]
+    /usr/bin/python3 -m tools.model.oversampled --stage fit-tone [--install]   # its own tone network
     /usr/bin/python3 -m tools.model.oversampled --stage measure --grindle-render PATH
     /usr/bin/python3 -m tools.model.oversampled --stage floor   # why four times the rate
 
@@ -266,7 +267,7 @@ def measure(args, blob_dir, paths):
     if "oversampled" in paths:
         step("drive alone", lambda: drive_alone(band_limited, blob_dir))
         step("aliasing oversampled", lambda: oversampled_aliasing(binary, args.render_template, blob_dir,
-                                                                  tone, log))
+                                                                  Loaded(TONE_X4, shipped), log))
     for name in paths:
         for suffix, circuit in (("", plain), (" band-limited", band_limited)):
             step(f"checks {name}{suffix}", lambda: plugin_checks.measure(binary, templates[name], circuit,
@@ -359,6 +360,13 @@ def report_lines(result):
     return lines + [""]
 
 
+def install(out, network):
+    """network's blob and reference rows from out into the tree."""
+    for name, where in ((network.blob_name, "resources"),
+                        (network.reference_name, os.path.join("tests", "data", "model"))):
+        os.replace(os.path.join(out, name), os.path.join(REPO, where, name))
+
+
 def main():
     global DRIVE_X4
     parser = argparse.ArgumentParser(description=__doc__,
@@ -397,6 +405,8 @@ def main():
     elif args.stage == "fit-tone":
         fit_tone(s, out)
         print(json.dumps(tone_alone(s, out), indent=1))
+        if args.install:
+            install(out, TONE_X4)
     elif args.stage == "references":
         references(args)
     elif args.stage == "floor":
@@ -431,9 +441,7 @@ def main():
         per, _, _ = trainer.validate()
         Exporter(s, out)(trainer.net, per)
         if args.install:
-            for name, where in ((DRIVE_X4.blob_name, "resources"),
-                                (DRIVE_X4.reference_name, os.path.join("tests", "data", "model"))):
-                os.replace(os.path.join(out, name), os.path.join(REPO, where, name))
+            install(out, DRIVE_X4)
     log("done")
 
 

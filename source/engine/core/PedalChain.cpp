@@ -37,9 +37,10 @@ bool PedalChain::loadWeights(const void* driveBlob, int driveBytes, const void* 
     return true;
 }
 
-bool PedalChain::loadOversampledDrive(const void* blob, int bytes)
+bool PedalChain::loadOversampledStage(const void* driveBlob, int driveBytes,
+                                      const void* toneBlob, int toneBytes)
 {
-    if (!driveX4.loadWeights(blob, bytes))
+    if (!driveX4.loadWeights(driveBlob, driveBytes) || !toneX4.loadWeights(toneBlob, toneBytes))
         return false;
     findRests(driveX4, driveX4Rests);
     restGain = restTone = std::numeric_limits<float>::quiet_NaN();
@@ -89,9 +90,10 @@ void PedalChain::reset(float gain, float tone, float level)
             drivenAtRest = driven;
             driven = FourTimesRate::restingOutput(driven);
         }
-        toneAtRest = restingState(toneStage, driven, 1.0f - tone);
-        toneStage.setState(toneAtRest);
-        restOutput = toneStage.forward(driven, 1.0f - tone);
+        ToneModel& toneModel = oversampled ? toneX4 : toneStage;
+        toneAtRest = restingState(toneModel, driven, 1.0f - tone);
+        toneModel.setState(toneAtRest);
+        restOutput = toneModel.forward(driven, 1.0f - tone);
         restGain = gain;
         restTone = tone;
     }
@@ -102,7 +104,7 @@ void PedalChain::reset(float gain, float tone, float level)
 void PedalChain::startAtRest()
 {
     (oversampled ? driveX4 : drive).setState(driveAtRest);
-    toneStage.setState(toneAtRest);
+    (oversampled ? toneX4 : toneStage).setState(toneAtRest);
     fourTimes.reset(drivenAtRest);
 }
 
@@ -113,6 +115,7 @@ bool PedalChain::useSimdLevel(SimdLevel level)
     drive.useSimdLevel(level);
     driveX4.useSimdLevel(level);
     toneStage.useSimdLevel(level);
+    toneX4.useSimdLevel(level);
     chainStep = chainStepFor(level);
     return true;
 }
@@ -153,7 +156,7 @@ void PedalChain::runOversampled(float* out, int first, int n)
         const float condition = driveConditions[i];
         const float driven =
             fourTimes.process(inputs[i], [&](float x) { return driveX4.forward(x, condition); });
-        out[i] = toneStage.forward(driven, toneConditions[i]);
+        out[i] = toneX4.forward(driven, toneConditions[i]);
     }
 }
 
