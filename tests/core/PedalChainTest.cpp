@@ -49,8 +49,10 @@ protected:
             const auto driveBlob = test::randomBlob<32>(rng, 0.3f);
             ASSERT_TRUE(test::load(*chain, driveBlob, test::randomBlob<16>(rng, 0.3f)));
             const auto oversampledBlob = test::randomBlob<32>(rng, 0.3f);
-            ASSERT_TRUE(chain->loadOversampledDrive(
-                oversampledBlob.data(), static_cast<int>(oversampledBlob.size() * sizeof(float))));
+            const auto oversampledTone = test::randomBlob<16>(rng, 0.3f);
+            ASSERT_TRUE(chain->loadOversampledStage(
+                oversampledBlob.data(), static_cast<int>(oversampledBlob.size() * sizeof(float)),
+                oversampledTone.data(), static_cast<int>(oversampledTone.size() * sizeof(float))));
             rng.seed(21);
             chain->reset(0.5f, 0.5f, 1.0f);
         }

@@ -97,15 +97,18 @@ TEST_F(NeuralPedalEngineTest, ConstructionResetsThePedalControlsAndTellsTheHost)
 
 TEST_F(NeuralPedalEngineTest, LatencyFollowsTheRateTable)
 {
-    // Oversampled, the half-band filters add 77 model-rate samples, and at the resampled rates the
-    // band-limited conversion its own reach, the sum made a whole number of host samples.
+    // Oversampled, the half-band filters add their round trip in model-rate samples, and at the
+    // resampled rates the band-limited conversion its own reach, the sum made a whole number of
+    // host samples.
+    constexpr int filters = grindle::FourTimesRate::latency;
     const struct
     {
         double rate;
         int latency;
         int oversampled;
-    } table[] = {{22050, 0, 77},  {44100, 0, 77},  {47999, 0, 77},    {48000, 4, 164},
-                 {88200, 6, 300}, {96000, 6, 327}, {176400, 10, 600}, {192000, 10, 654}};
+    } table[] = {{22050, 0, filters}, {44100, 0, filters}, {47999, 0, filters},
+                 {48000, 4, 127},     {88200, 6, 232},     {96000, 6, 253},
+                 {176400, 10, 464},   {192000, 10, 506}};
     for (const auto& row : table)
         for (const bool on : {false, true})
         {

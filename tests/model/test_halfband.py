@@ -36,7 +36,7 @@ class HalfBandTest(unittest.TestCase):
             self.assertLess(db[w >= step.rate / 2 - step.pass_hz].max(), -step.stop_db, step.name)
 
     def test_up_then_down_delays_by_the_latency(self):
-        for freq in (100.0, 4001.0, 19000.0):
+        for freq in (100.0, 4001.0, 17000.0):
             x = sine(freq, 8192)
             y = halfband.down(halfband.up(x))
             settled = slice(4 * halfband.LATENCY, None)

@@ -129,11 +129,8 @@ def faithful_drive(gains, tones, ratio, jobs=2):
     out = {}
     for g in gains:
         build = partial(circuit_model.clipping_netlist, gain=g)
-        if ratio == 1:
-            out[g] = spice.transient(build, x, "src", jobs=jobs)
-            continue
-        high = spice.transient(build, bandlimit.up(x, ratio), "src", jobs=jobs, rate=ratio * SAMPLE_RATE)
-        out[g] = bandlimit.down(high, ratio)[: len(x)]
+        out[g] = (spice.transient(build, x, "src", jobs=jobs) if ratio == 1
+                  else bandlimit.transient(build, x, ratio, jobs=jobs))
     return out
 
 
@@ -201,6 +198,10 @@ def report_lines(result):
         if s.startswith("plug-in") or s.startswith("networks"):
             cells = [(key, i) for key in result[s] for i in range(len(tones))]
             above = [c for c in cells if result[s][c[0]][c[1]] > result[CIRCUIT][c[0]][c[1]]]
-            lines.append(f"- {s}: above the circuit at 44100 Hz in {len(above)} of {len(cells)} cells.")
+            ideal = result.get("circuit band-limited", {})
+            near = [c for c in cells if c[0] in ideal and result[s][c[0]][c[1]] <= ideal[c[0]][c[1]] + 10.0]
+            within = (f"; within 10 dB of the band-limited circuit in {len(near)} of {len(cells)}"
+                      if all(c[0] in ideal for c in cells) else "")
+            lines.append(f"- {s}: above the circuit at 44100 Hz in {len(above)} of {len(cells)} cells{within}.")
     lines.append("")
     return lines

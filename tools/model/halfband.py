@@ -8,9 +8,11 @@ up- and down-sampling in NumPy and PyTorch for training.
 Two steps of two, each a windowed sinc cut at a quarter of its own rate:
 every second tap off the centre is zero and the centre is exactly one half,
 so upsampling only delays the odd outputs and both directions need one
-side's taps. The first step passes to 20 kHz and stops from 24.1 kHz, where
-nothing folds back below 20 kHz; the second only has to keep the first's
-band clear of its images, from 64.1 kHz on, so it is short.
+side's taps. The first step passes to 18 kHz and stops from 26.1 kHz: what
+lies between folds onto 18..22.05 kHz, where the pedal's own treble roll-off
+leaves little, and the narrower pass band halves the taps (and the delay) of
+one flat to 20 kHz at the same attenuation. The second only has to keep the
+first's band clear of its images, from 63.1 kHz on, so it is short.
 
 Two rather than one: a network that copies the clipping stage faithfully
 still folds back the harmonics that lie above the rate it runs at, and those
@@ -88,8 +90,8 @@ inline constexpr std::array<float, {self.side_taps}> {self.name}{{
         return np.convolve(np.asarray(y, np.float64), self.taps())[: len(y)][::2]
 
 
-STEPS = (HalfBand("halfBandTaps2x", 2 * SAMPLE_RATE, 20000.0, 35, 99.0),
-         HalfBand("halfBandTaps4x", 4 * SAMPLE_RATE, 24100.0, 8, 97.0))
+STEPS = (HalfBand("halfBandTaps2x", 2 * SAMPLE_RATE, 18000.0, 18, 99.0),
+         HalfBand("halfBandTaps4x", 4 * SAMPLE_RATE, 25100.0, 8, 97.0))
 RATIO = 2 ** len(STEPS)
 HIGH_RATE = RATIO * SAMPLE_RATE
 # The second step's round trip is half a model-rate sample short of a whole

@@ -10,6 +10,7 @@ Run from the repository's root:
     /usr/bin/python3 -m tools.model.oversampled --stage render
     /usr/bin/python3 -m tools.model.oversampled --stage train --minutes 90
     /usr/bin/python3 -m tools.model.oversampled --stage export [--install]
+    /usr/bin/python3 -m tools.model.oversampled --stage fit-tone [--install]   # its own tone network
     /usr/bin/python3 -m tools.model.oversampled --stage measure --grindle-render PATH
     /usr/bin/python3 -m tools.model.oversampled --stage floor   # why four times the rate
 
@@ -27,17 +28,23 @@ import time
 
 import numpy as np
 
-from . import (aliasing, blob, export, halfband, losses, plugin_checks, renders, report,
-               stages)
+from . import (aliasing, bandlimit, blob, export, halfband, linear_fit, losses, plugin_checks, renders,
+               report, stages, tone_filter)
 from .loaded import Loaded
 from .networks import StageNetwork
 from .trainer import Trainer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
-DRIVE_X4 = stages.Network("drive_x4", stages.DRIVE.hidden, "ts808_clip0_gru32_x4.bin",
-                          "drive_x4_reference.f32", stages.DRIVE.input_scale,
-                          stages.DRIVE.conditioning_values)
+
+
+def drive_x4(hidden):
+    return stages.Network("drive_x4", hidden, f"ts808_clip0_gru{hidden}_x4.bin", "drive_x4_reference.f32",
+                          stages.DRIVE.input_scale, stages.DRIVE.conditioning_values)
+
+
+# The network the plug-in runs at four times the rate; --hidden trains candidates of other sizes.
+DRIVE_X4 = drive_x4(32)
 # Simulating at four times the rate costs about 6.5 s of one core per second
 # of loud audio: a 2 s stretch of each training input per Gain, and the
 # held-out corpus whole at three Gains.
@@ -76,7 +83,7 @@ def entry(store, split, g):
     return g, halfband.up(x), halfband.delayed(store.clip(split, g))
 
 
-def drive_stage(store, wait_for_renders=True):
+def drive_stage(store, wait_for_renders=True, low_weight=stages.LOW_WEIGHT):
     def available():
         return [entry(store, split, g) for split in stages.DRIVE_SPLITS
                 for g in store.sizes.drive_grid if store.has_clip(split, g)]
@@ -88,20 +95,56 @@ def drive_stage(store, wait_for_renders=True):
         time.sleep(10)
     stage = stages.Stage("drive_x4", DRIVE_X4.hidden, DRIVE_X4.input_scale, (0.0, -1.0), available(),
                          [entry(store, "val", g) for g in VAL_GAINS], window=stages.DRIVE_WINDOW,
-                         low_weight=stages.LOW_WEIGHT, spurious_weight=stages.SPURIOUS_WEIGHT,
+                         low_weight=low_weight, spurious_weight=stages.SPURIOUS_WEIGHT,
                          refresh=available, ratio=halfband.RATIO, down=halfband.TorchDown())
     return stage
 
 
+TONE_X4 = stages.Network("tone_x4", stages.TONE.hidden, "ts808_tone_gru16_x4.bin", "tone_x4_reference.f32",
+                         stages.TONE.input_scale, stages.TONE.conditioning_values, odd=True)
+
+
+def fit_tone(store, directory):
+    """A tone network for the four-times stage, fitted as the shipped one is
+    (linear_fit.py) but to the stage heard through ideal converters rather
+    than to its model for an input linear between samples at the model rate,
+    whose droop the shipped one learned; written with its reference rows."""
+    train = [store.clip(split, g) for split in stages.TRAINING_SPLITS for g in store.sizes.drive_grid]
+    net = linear_fit.fit(lambda c, w: tone_filter.band_limited_response(1.0 - c, w, bandlimit.OVERSAMPLE),
+                         TONE_X4.hidden, TONE_X4.input_scale, stages.TONE_OFFSET,
+                         linear_fit.weights(train + [store.broadband()]), log)
+    os.makedirs(directory, exist_ok=True)
+    inputs = export.reference_inputs(store.clip("val", 1.0), stages.REFERENCE_START, TONE_X4.conditioning_values)
+    drift, mismatch = export.export(net, os.path.join(directory, TONE_X4.blob_name),
+                                    os.path.join(directory, TONE_X4.reference_name), inputs)
+    log(f"tone_x4: exported (round trip {drift:.1e}, step by step {mismatch:.1e})")
+
+
+def tone_alone(store, blob_dir):
+    """Held-out ESR per Tone of the shipped tone network and of the four-times stage's, against the
+    tone stage through ideal converters, on the band-limited clipping stage's output: {tone: [shipped,
+    four-times]} in per cent."""
+    nets = (Loaded(stages.TONE, os.path.join(REPO, "resources")), Loaded(TONE_X4, blob_dir))
+    out = {}
+    for i, t in enumerate(store.sizes.tone_grid):
+        x = store.tone_input(i)
+        target = bandlimit.tone(x, t)
+        out[f"{t:.2f}"] = [100 * losses.esr(net.run(x[None], [1.0 - t])[0], target) for net in nets]
+    return out
+
+
 def starting_drive(stage, path=None):
     """The network training starts from: path's blob, else the committed
-    oversampled network, else (the first time) the shipped drive network."""
+    oversampled network, else (the first time) the shipped drive network;
+    None (a random one) for a size that none of them has."""
     if path is None:
         path = os.path.join(REPO, "resources", DRIVE_X4.blob_name)
-        if not os.path.exists(path):
+        if not os.path.exists(path) and DRIVE_X4.hidden == stages.DRIVE.hidden:
             path = os.path.join(REPO, "resources", stages.DRIVE.blob_name)
-    values = blob.read(path, stages.DRIVE.hidden)
-    return StageNetwork.from_blob(values, stages.DRIVE.hidden, stage.input_scale, stage.input_offset)
+    if not os.path.exists(path):
+        return None
+    values = blob.read(path, DRIVE_X4.hidden)
+    return StageNetwork.from_blob(values, DRIVE_X4.hidden, stage.input_scale, stage.input_offset)
 
 
 class Exporter:
@@ -161,7 +204,8 @@ def references(args):
         plain.pedal(g, 0.5)
         band_limited.pedal(g, 0.5)
         audio = plugin_checks.test_signal()
-        plain.through_pedal("checks", "the test signals", lambda: audio, g, 0.5)
+        for circuit in (plain, band_limited):
+            circuit.through_pedal("checks", "the test signals", lambda: audio, g, 0.5)
 
 
 def oversampled_aliasing(binary, template, blob_dir, tone_network, log):
@@ -223,10 +267,11 @@ def measure(args, blob_dir, paths):
     if "oversampled" in paths:
         step("drive alone", lambda: drive_alone(band_limited, blob_dir))
         step("aliasing oversampled", lambda: oversampled_aliasing(binary, args.render_template, blob_dir,
-                                                                  tone, log))
+                                                                  Loaded(TONE_X4, shipped), log))
     for name in paths:
-        step(f"checks {name}", lambda: plugin_checks.measure(binary, templates[name], plain,
-                                                             MEASURED_SETTINGS, log))
+        for suffix, circuit in (("", plain), (" band-limited", band_limited)):
+            step(f"checks {name}{suffix}", lambda: plugin_checks.measure(binary, templates[name], circuit,
+                                                                         MEASURED_SETTINGS, log))
         step(f"chain {name}", lambda: chain(binary, templates[name], plain, band_limited, CHAIN_RATES, log))
     return result
 
@@ -268,8 +313,9 @@ def _chain_rows(result, reference):
     return rows
 
 
-def _check_rows(result):
-    """The report's sine, silence and sweep figures, default against oversampled."""
+def _check_rows(result, suffix=""):
+    """The report's sine, silence and sweep figures, default against oversampled, against the
+    circuit sampled at 44100 Hz or (suffix " band-limited") band-limited."""
     def figures(checks):
         levels = [f"{d:+.0f}" for d in plugin_checks.SINE_DBFS]
         even = {d: [e["sine"][d]["plugin"]["even"] for e in checks.values()] for d in levels}
@@ -284,18 +330,21 @@ def _check_rows(result):
                 [_span(b, 100) for b in bands],
                 ["largest output after the 0 dBFS sine (V)"],
                 [f"{max(e['rest'] for e in checks.values()):.2e}"])
-    before, after = figures(result["checks default"]), figures(result["checks oversampled"])
+    before, after = figures(result[f"checks default{suffix}"]), figures(result[f"checks oversampled{suffix}"])
     rows = []
     for i in range(0, len(before), 2):
         rows += [f"| {name} | {a} | {b} |" for name, a, b in zip(before[i], before[i + 1], after[i + 1])]
     return rows
 
 
+SECTION = "## The four-times drive stage: aliasing on steady sines and fidelity, both drive stages"
+
+
 def report_lines(result):
     """The report's section on the oversampled drive stage, from measure's result."""
     alias = dict(result["aliasing"], **result["aliasing oversampled"])
     lines = aliasing.report_lines(alias)
-    lines[0] = "## Aliasing on steady sines: default and oversampled drive stage"
+    lines[0] = SECTION
     lines += ["Drive network alone on the held-out corpus, against the clipping stage band-limited",
               "(ESR %; the oversampled one brought down to the model rate by the engine's filters):", "",
               "| Gain | shipped drive network | oversampled drive network |", "|---|---|---|"]
@@ -304,16 +353,25 @@ def report_lines(result):
         lines += ["", f"Whole plug-in on the held-out audio at the grid's corners and centre, against the {title}",
                   "(ESR %, grindle-render, aligned as above):", "",
                   "| host rate | default | oversampled |", "|---|---|---|"] + _chain_rows(result, reference)
-    lines += ["", "The sines, silence and sweep of the plug-in checks at the grid's corners and centre",
-              "(range over them; the circuit is sampled at 44100 Hz):", "",
-              "| figure | default | oversampled |", "|---|---|---|"] + _check_rows(result)
+    for suffix, title in (("", "sampled at 44100 Hz"), (" band-limited", "band-limited")):
+        lines += ["", "The sines, silence and sweep of the plug-in checks at the grid's corners and centre",
+                  f"(range over them; the circuit {title}):", "",
+                  "| figure | default | oversampled |", "|---|---|---|"] + _check_rows(result, suffix)
     return lines + [""]
 
 
+def install(out, network):
+    """network's blob and reference rows from out into the tree."""
+    for name, where in ((network.blob_name, "resources"),
+                        (network.reference_name, os.path.join("tests", "data", "model"))):
+        os.replace(os.path.join(out, name), os.path.join(REPO, where, name))
+
+
 def main():
+    global DRIVE_X4
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--stage", choices=["render", "train", "export", "references", "measure", "report", "floor"], required=True)
+    parser.add_argument("--stage", choices=["render", "train", "fit-tone", "export", "references", "measure", "report", "floor"], required=True)
     parser.add_argument("--workdir", default=os.path.join(HERE, "work"))
     parser.add_argument("--minutes", type=float, default=90.0)
     parser.add_argument("--batch", type=int, default=64)
@@ -327,16 +385,28 @@ def main():
                         default=["default", "oversampled"], help="drive stages to measure")
     parser.add_argument("--start", default=None, help="blob to start training from (default: the "
                                                       "committed oversampled network)")
+    parser.add_argument("--low-weight", type=float, default=stages.LOW_WEIGHT,
+                        help="weight of the below-150-Hz term in training and in choosing the network")
+    parser.add_argument("--hidden", type=int, default=DRIVE_X4.hidden,
+                        help="size of the drive network at four times the rate")
+    parser.add_argument("--write", action="store_true", help="report: also into REPORT.md, in place of "
+                                                             "the section an earlier report wrote")
     parser.add_argument("--install", action="store_true",
                         help="export into resources/ and tests/data/model/")
     args = parser.parse_args()
     import torch
 
+    DRIVE_X4 = drive_x4(args.hidden)
     torch.set_num_threads(1)
     s = store(args.workdir, args.jobs)
     out = os.path.join(args.workdir, "export_x4")
     if args.stage == "render":
         render(s)
+    elif args.stage == "fit-tone":
+        fit_tone(s, out)
+        print(json.dumps(tone_alone(s, out), indent=1))
+        if args.install:
+            install(out, TONE_X4)
     elif args.stage == "references":
         references(args)
     elif args.stage == "floor":
@@ -354,9 +424,12 @@ def main():
             if os.path.exists(os.path.join(args.workdir, name)):
                 with open(os.path.join(args.workdir, name)) as f:
                     result.update(json.load(f))
-        print("\n".join(report_lines(result)))
+        lines = report_lines(result)
+        print("\n".join(lines))
+        if args.write:
+            report.write_section(os.path.join(HERE, "REPORT.md"), lines)
     elif args.stage == "train":
-        stage = drive_stage(s)
+        stage = drive_stage(s, low_weight=args.low_weight)
         trainer = Trainer(stage, args.workdir, args.minutes, args.batch, log, Exporter(s, out),
                           start=starting_drive(stage, args.start), learning_rates=tuple(args.learning_rates))
         trainer.run()
@@ -368,9 +441,7 @@ def main():
         per, _, _ = trainer.validate()
         Exporter(s, out)(trainer.net, per)
         if args.install:
-            for name, where in ((DRIVE_X4.blob_name, "resources"),
-                                (DRIVE_X4.reference_name, os.path.join("tests", "data", "model"))):
-                os.replace(os.path.join(out, name), os.path.join(REPO, where, name))
+            install(out, DRIVE_X4)
     log("done")
 
 

@@ -5,18 +5,21 @@
 
 The knobs mean what they mean in the plug-in (0..1; Level is a plain factor)
 and so does the scaling: a digital 1.0 is one volt at the pedal input and at
-its output. The input is simulated at its own rate (44100 Hz or more) and the
-output is written at that rate: WAV as 32-bit float, FLAC as 24-bit.
+its output. The input (44100 Hz or more) is interpolated to four times its
+rate, simulated there and band-limited back, as an ideal converter would hear
+the pedal (bandlimit.py); the output is written at the input's rate: WAV as
+32-bit float, FLAC as 24-bit. --jobs sets how many ngspice processes run at once.
 """
 
 import argparse
 import os
+import sys
 from functools import partial
 
 import numpy as np
 import soundfile
 
-from . import circuit, spice
+from . import bandlimit, circuit, spice
 
 
 def knob(text):
@@ -32,6 +35,7 @@ def main():
     parser.add_argument("--gain", type=knob, required=True)
     parser.add_argument("--tone", type=knob, required=True)
     parser.add_argument("--level", type=knob, required=True)
+    parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("input")
     parser.add_argument("output")
     args = parser.parse_args()
@@ -49,13 +53,13 @@ def main():
         sys.exit("the output must be a .wav or .flac file")
 
     seconds = len(audio) / rate
-    print(f"simulating {seconds:.1f} s at {rate} Hz", flush=True)
+    print(f"simulating {seconds:.1f} s at {bandlimit.OVERSAMPLE * rate} Hz", flush=True)
 
     def progress(start, total):
         print(f"  {100.0 * min(total, start + spice.CHUNK_SECONDS * rate) / total:5.1f} %", flush=True)
 
-    out = spice.transient(partial(circuit.pedal_netlist, gain=args.gain, tone=args.tone),
-                          audio[:, 0], "src", rate=rate, progress=progress)
+    out = bandlimit.transient(partial(circuit.pedal_netlist, gain=args.gain, tone=args.tone),
+                              audio[:, 0], rate=rate, jobs=args.jobs, progress=progress)
     out = args.level * out.astype(np.float64)
     if extension == ".flac":
         if np.max(np.abs(out)) >= 1.0:

@@ -102,9 +102,7 @@ class Renders:
     def _simulate(self, build, signal):
         if not self.band_limited:
             return spice.transient(build, signal, "src", jobs=self.jobs)
-        high = spice.transient(build, bandlimit.up(signal), "src", jobs=self.jobs,
-                               rate=bandlimit.HIGH_RATE)
-        return bandlimit.down(high)[: len(signal)].astype(np.float32)
+        return bandlimit.transient(build, signal, jobs=self.jobs).astype(np.float32)
 
     def corpus(self, split):
         if split in ("sustained", "quiet", "tones"):
@@ -186,6 +184,8 @@ class Renders:
             return self.clipping(signal(), gain)
 
         clipped = _cached(self._render_path(f"{name}_{gain:.2f}"), make)
+        if self.band_limited:
+            return bandlimit.tone(clipped, tone).astype(np.float32)
         return tone_filter.apply(clipped, tone).astype(np.float32)
 
     def pedal(self, gain, tone):

@@ -278,6 +278,21 @@ def write(evaluation, histories, refits, plugin, report_dir, report_path, smoke,
         f.write("\n".join(lines) + "\n")
 
 
+def write_section(report_path, lines):
+    """Puts a section (lines, the first its "## " title) at the end of the report in place of the
+    one of the same title: figures another stage measures, kept beside the pipeline's."""
+    with open(report_path) as f:
+        old = f.read().split("\n")
+    if lines[0] in old:
+        start = old.index(lines[0])
+        end = next((i for i in range(start + 1, len(old)) if old[i].startswith("## ")), len(old))
+        old = old[:start] + old[end:]
+    while old and not old[-1]:
+        old.pop()
+    with open(report_path, "w") as f:
+        f.write("\n".join(old + [""] + lines).rstrip("\n") + "\n")
+
+
 def _per_network(workdir, pattern):
     out = {}
     for name in ("drive", "tone"):

@@ -136,6 +136,17 @@ def frequency_response(tone, w, rate=circuit.SAMPLE_RATE):
     return np.array([(C @ solve(np.exp(1j * v) * eye - phi, gamma) + D)[0, 0] for v in w])
 
 
+def band_limited_response(tone, w, ratio, rate=circuit.SAMPLE_RATE):
+    """Complex gain at angular frequencies w (radians per sample at rate) of the model run at
+    ratio times the rate between ideal converters: the stage's own response with only the
+    droop of a linear interpolation at the higher rate."""
+    A, B, C, D = state_space(tone)
+    eye = np.eye(len(A))
+    s = 1j * np.asarray(w) * rate
+    droop = np.sinc(np.asarray(w) / (2 * np.pi * ratio)) ** 2
+    return np.array([(C @ solve(v * eye - A, B) + D)[0, 0] for v in s]) * droop
+
+
 def sections(tone, rate=circuit.SAMPLE_RATE):
     """Second-order sections of the sampled model."""
     z, p, k = ss2zpk(*discrete(tone, rate))

@@ -39,9 +39,10 @@ bool PedalChain::loadWeights(const void* driveBlob, int driveBytes, const void* 
     return true;
 }
 
-bool PedalChain::loadOversampledDrive(const void* blob, int bytes)
+bool PedalChain::loadOversampledStage(const void* driveBlob, int driveBytes,
+                                      const void* toneBlob, int toneBytes)
 {
-    if (!driveX4.loadWeights(blob, bytes))
+    if (!driveX4.loadWeights(driveBlob, driveBytes) || !toneX4.loadWeights(toneBlob, toneBytes))
         return false;
     findRests(driveX4, driveX4Rests);
     restGain = restTone = std::numeric_limits<float>::quiet_NaN();
@@ -91,9 +92,10 @@ void PedalChain::reset(float gain, float tone, float level)
             drivenAtRest = driven;
             driven = FourTimesRate::restingOutput(driven);
         }
-        toneAtRest = restingState(toneStage, driven, 1.0f - tone);
-        toneStage.setState(toneAtRest);
-        restOutput = toneStage.forward(driven, 1.0f - tone);
+        ToneModel& toneModel = oversampled ? toneX4 : toneStage;
+        toneAtRest = restingState(toneModel, driven, 1.0f - tone);
+        toneModel.setState(toneAtRest);
+        restOutput = toneModel.forward(driven, 1.0f - tone);
         restGain = gain;
         restTone = tone;
     }
@@ -104,7 +106,7 @@ void PedalChain::reset(float gain, float tone, float level)
 void PedalChain::startAtRest()
 {
     (oversampled ? driveX4 : drive).setState(driveAtRest);
-    toneStage.setState(toneAtRest);
+    (oversampled ? toneX4 : toneStage).setState(toneAtRest);
     fourTimes.reset(drivenAtRest);
 }
 
@@ -115,6 +117,7 @@ bool PedalChain::useSimdLevel(SimdLevel level)
     drive.useSimdLevel(level);
     driveX4.useSimdLevel(level);
     toneStage.useSimdLevel(level);
+    toneX4.useSimdLevel(level);
     chainStep = chainStepFor(level);
     pair = pairKernelsFor(level);
     driveBesideTone = driveBesideToneFor(level);
@@ -158,7 +161,7 @@ void PedalChain::runOversampledPair(PedalChain& a, PedalChain& b, float* outA, f
     PedalChain* const chains[2] = {&a, &b};
     float* const outs[2] = {outA, outB};
     const GruView drives[2] = {a.driveX4.view(), b.driveX4.view()};
-    const GruView tones[2] = {a.toneStage.view(), b.toneStage.view()};
+    const GruView tones[2] = {a.toneX4.view(), b.toneX4.view()};
     const GruView* const drive[2] = {&drives[0], &drives[1]};
     const GruView* const tone[2] = {&tones[0], &tones[1]};
     float driven[2] = {};
@@ -185,7 +188,7 @@ void PedalChain::runOversampledPair(PedalChain& a, PedalChain& b, float* outA, f
             driven[c] = chains[c]->fourTimes.down(four[c]);
     }
     for (int c = 0; c < 2; ++c)
-        outs[c][n - 1] = chains[c]->toneStage.forward(driven[c], chains[c]->toneConditions[n - 1]);
+        outs[c][n - 1] = chains[c]->toneX4.forward(driven[c], chains[c]->toneConditions[n - 1]);
 }
 
 void PedalChain::runFrom(float* out, int first, int n)
@@ -231,12 +234,12 @@ void PedalChain::runOversampled(float* out, int first, int n)
                                        if (!tonePending)
                                            return driveX4.forward(x, condition);
                                        tonePending = false;
-                                       return driveBesideTone(driveX4.view(), toneStage.view(), x,
+                                       return driveBesideTone(driveX4.view(), toneX4.view(), x,
                                                               condition, driven,
                                                               toneConditions[i - 1], out + i - 1);
                                    });
     }
-    out[n - 1] = toneStage.forward(driven, toneConditions[n - 1]);
+    out[n - 1] = toneX4.forward(driven, toneConditions[n - 1]);
 }
 
 } // namespace grindle

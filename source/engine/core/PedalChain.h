@@ -15,7 +15,8 @@ namespace grindle
 // One channel's pedal: drive network, tone network and level, with the knobs smoothed per sample.
 // Oversampled, the drive stage is a network of its own run at four times the rate between
 // half-band filters, so that the harmonics it makes above the model rate's Nyquist do not fold
-// back.
+// back, followed by a tone network of its own, fitted to the stage heard through ideal converters
+// rather than to the linearly interpolated input the other learned, whose treble droops.
 class PedalChain
 {
 public:
@@ -37,8 +38,9 @@ public:
     // change to a network whose blob is refused, for a blob of the wrong size.
     bool loadWeights(const void* driveBlob, int driveBytes, const void* toneBlob, int toneBytes);
 
-    // Loads the drive network that runs at four times the rate, as loadWeights does the others.
-    bool loadOversampledDrive(const void* blob, int bytes);
+    // Loads the networks of the oversampled stage, as loadWeights does the others.
+    bool loadOversampledStage(const void* driveBlob, int driveBytes, const void* toneBlob,
+                              int toneBytes);
 
     // Chooses the drive stage; takes effect at the next reset, which the caller makes.
     void setOversampled(bool on);
@@ -142,6 +144,7 @@ private:
     FourTimesRate fourTimes;
     bool oversampled = false;
     ToneModel toneStage;
+    ToneModel toneX4;
     ChainStepFunction chainStep;
     PairKernels pair;
     DriveBesideToneFunction driveBesideTone;

@@ -67,21 +67,25 @@ TEST(TrainedModelTest, ToneMatchesTheTrainingCode)
     checkAgainstReference<16>(GRINDLE_TONE_BLOB, GRINDLE_TONE_REFERENCE);
 }
 
-// Its rows are at four times the model rate, as the oversampled drive stage runs it.
-TEST(TrainedModelTest, OversampledDriveMatchesTheTrainingCode)
+// The drive network's rows are at four times the model rate, as the oversampled stage runs it;
+// its tone network's at the model rate.
+TEST(TrainedModelTest, OversampledStageMatchesTheTrainingCode)
 {
     checkAgainstReference<32>(GRINDLE_DRIVE_X4_BLOB, GRINDLE_DRIVE_X4_REFERENCE);
+    checkAgainstReference<16>(GRINDLE_TONE_X4_BLOB, GRINDLE_TONE_X4_REFERENCE);
 }
 
-// A chain with all three shipped networks.
+// A chain with all four shipped networks.
 void loadShipped(PedalChain& chain)
 {
     const auto drive = readFile(GRINDLE_DRIVE_BLOB);
     const auto tone = readFile(GRINDLE_TONE_BLOB);
     const auto driveX4 = readFile(GRINDLE_DRIVE_X4_BLOB);
+    const auto toneX4 = readFile(GRINDLE_TONE_X4_BLOB);
     ASSERT_TRUE(chain.loadWeights(drive.data(), static_cast<int>(drive.size()), tone.data(),
                                   static_cast<int>(tone.size())));
-    ASSERT_TRUE(chain.loadOversampledDrive(driveX4.data(), static_cast<int>(driveX4.size())));
+    ASSERT_TRUE(chain.loadOversampledStage(driveX4.data(), static_cast<int>(driveX4.size()),
+                                           toneX4.data(), static_cast<int>(toneX4.size())));
 }
 
 // The fused chain of the shipped networks from a zero state, in blocks of uneven length, over the

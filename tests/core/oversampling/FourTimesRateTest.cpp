@@ -19,9 +19,11 @@ float sine(double hz, double rate, int n)
 // taps, the order of the four samples or the wait between the steps shows far above these bounds.
 TEST(FourTimesRateTest, HandsOnTheSignalAtFourTimesTheRateAndOnlyDelays)
 {
-    // The way up delays by both steps' centre taps: 69 samples at twice the rate, 15 at four.
-    constexpr int upDelay = 2 * 69 + 15;
-    for (const double hz : {100.0, 4001.0, 19000.0})
+    // The way up delays by both steps' centre taps, the first's counted at twice the rate.
+    constexpr int centreFirst = 2 * static_cast<int>(halfBandTaps2x.size()) - 1;
+    constexpr int centreSecond = 2 * static_cast<int>(halfBandTaps4x.size()) - 1;
+    constexpr int upDelay = 2 * centreFirst + centreSecond;
+    for (const double hz : {100.0, 4001.0, 17000.0})
     {
         SCOPED_TRACE(hz);
         FourTimesRate rate;
