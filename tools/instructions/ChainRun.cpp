@@ -52,9 +52,11 @@ int main(int argc, char* argv[])
     const auto drive = readFile(GRINDLE_DRIVE_BLOB);
     const auto tone = readFile(GRINDLE_TONE_BLOB);
     const auto driveX4 = readFile(GRINDLE_DRIVE_X4_BLOB);
+    const auto toneX4 = readFile(GRINDLE_TONE_X4_BLOB);
     if (!chain.loadWeights(drive.data(), static_cast<int>(drive.size()), tone.data(),
                            static_cast<int>(tone.size())) ||
-        !chain.loadOversampledDrive(driveX4.data(), static_cast<int>(driveX4.size())))
+        !chain.loadOversampledStage(driveX4.data(), static_cast<int>(driveX4.size()), toneX4.data(),
+                                    static_cast<int>(toneX4.size())))
         return fail("the shipped networks did not load");
     chain.setOversampled(stage == "x4");
     chain.reset(0.5f, 0.5f, 1.0f);

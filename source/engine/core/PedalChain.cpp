@@ -39,8 +39,8 @@ bool PedalChain::loadWeights(const void* driveBlob, int driveBytes, const void* 
     return true;
 }
 
-bool PedalChain::loadOversampledStage(const void* driveBlob, int driveBytes,
-                                      const void* toneBlob, int toneBytes)
+bool PedalChain::loadOversampledStage(const void* driveBlob, int driveBytes, const void* toneBlob,
+                                      int toneBytes)
 {
     if (!driveX4.loadWeights(driveBlob, driveBytes) || !toneX4.loadWeights(toneBlob, toneBytes))
         return false;

@@ -49,8 +49,8 @@ TEST_F(HostedLatencyTest, ImpulseComesOutAtTheReportedLatency)
         int latency;
         bool fourTimes;
     } rates[] = {{44100, 0, false},   {48000, 4, false},  {88200, 6, false},  {96000, 6, false},
-                 {192000, 10, false}, {44100, 77, true},  {48000, 164, true}, {88200, 300, true},
-                 {96000, 327, true},  {192000, 654, true}};
+                 {192000, 10, false}, {44100, 43, true},  {48000, 127, true}, {88200, 232, true},
+                 {96000, 253, true},  {192000, 506, true}};
     for (const auto& r : rates)
     {
         SCOPED_TRACE(r.rate);
