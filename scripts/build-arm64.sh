@@ -28,4 +28,4 @@ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DGRINDLE_BUILD_TESTS=OFF "$@"
 cmake --build "$dir" --parallel "${GRINDLE_JOBS:-$(nproc)}"
 (cd "$dir" && cpack -G DEB)
-echo "Built $dir/TheGrindle_artefacts/Release and $(cd "$dir" && ls ./*_arm64.deb)"
+echo "Built $dir/$(. "$dir/identity.env" && echo "$GRINDLE_ARTEFACTS") and $(cd "$dir" && ls ./*_arm64.deb)"

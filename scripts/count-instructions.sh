@@ -51,7 +51,7 @@ for stage in base x4; do
     done
 done
 
-artefacts="$arm64/TheGrindle_artefacts/Release"
+artefacts="$arm64/$( [ -f "$arm64/identity.env" ] && . "$arm64/identity.env" && echo "$GRINDLE_ARTEFACTS")"
 if [ ! -x "$artefacts/grindle-render" ] || [ ! -e /lib/ld-linux-aarch64.so.1 ]; then
     echo "No arm64 build in $arm64 (scripts/build-arm64.sh $arm64 builds it): no whole plug-in."
     exit 0
@@ -64,7 +64,8 @@ done
 for stage in base four-times; do
     for seconds in 1 3; do
         counts[seconds]="$(counted / "$artefacts/grindle-render" --stage "$stage" \
-            --plugin "$artefacts/VST3/The Grindle.vst3" "$core/riff-$seconds.wav" "$core/out.wav")"
+            --plugin "$artefacts/VST3/$(. "$arm64/identity.env" && echo "$GRINDLE_PRODUCT_NAME").vst3" \
+            "$core/riff-$seconds.wav" "$core/out.wav")"
     done
     echo "  $stage stage: $(per "${counts[1]}" "${counts[3]}" 2 1e6)"
 done

@@ -13,8 +13,6 @@ cd "$(dirname "$0")/.."
 arm64="$(realpath -m "$1")"
 x86="$(realpath "$2")"
 check="$3"
-artefacts="$arm64/TheGrindle_artefacts/Release"
-x86_artefacts="$x86/TheGrindle_artefacts/Release"
 if ! command -v qemu-aarch64 >/dev/null; then
     echo "SKIP: no qemu-aarch64 (scripts/setup.sh arm64 installs it)"
     exit 77
@@ -23,6 +21,16 @@ if [ ! -e /lib/ld-linux-aarch64.so.1 ]; then
     echo "SKIP: no arm64 libraries (scripts/setup.sh arm64 installs them)"
     exit 77
 fi
+if [ ! -f "$arm64/identity.env" ]; then
+    echo "SKIP: no arm64 build in $arm64 (scripts/build-arm64.sh $arm64 builds it)"
+    exit 77
+fi
+# The build's names, exported for the Python checks too.
+set -a
+. "$arm64/identity.env"
+set +a
+artefacts="$arm64/$GRINDLE_ARTEFACTS"
+x86_artefacts="$x86/$GRINDLE_ARTEFACTS"
 if [ ! -x "$artefacts/grindle-render" ]; then
     echo "SKIP: no arm64 build in $arm64 (scripts/build-arm64.sh $arm64 builds it)"
     exit 77
@@ -95,18 +103,18 @@ renders() {
 program() {
     echo "== The standalone program under qemu and Xvfb"
     xvfb-run -a -s "-screen 0 800x700x24" /usr/bin/python3 tests/formats/arm64_standalone_check.py \
-        "$artefacts/Standalone/the-grindle" docs/editor.png "$work/standalone-arm64.png" |
+        "$artefacts/Standalone/$GRINDLE_PROGRAM_NAME" docs/editor.png "$work/standalone-arm64.png" |
         sed 's/^/  /' || fail "the program did not show the pedal and quit on a close request"
 }
 
 package() {
     echo "== The arm64 package"
     local deb architecture
-    deb="$arm64/the-grindle_$(. "$arm64/identity.env" && echo "$PROJECT_VERSION")_arm64.deb"
+    deb="$arm64/${GRINDLE_PACKAGE_NAME}_${PROJECT_VERSION}_arm64.deb"
     [ -f "$deb" ] || fail "no $deb"
     architecture="$(dpkg-deb -f "$deb" Architecture)"
     [ "$architecture" = arm64 ] || fail "the package says Architecture: $architecture"
-    grep -qF "./usr/lib/vst3/The Grindle.vst3/Contents/aarch64-linux/" <<<"$(dpkg-deb -c "$deb")" ||
+    grep -qF "./usr/lib/vst3/$GRINDLE_PRODUCT_NAME.vst3/Contents/aarch64-linux/" <<<"$(dpkg-deb -c "$deb")" ||
         fail "the VST3 binary is not in Contents/aarch64-linux"
     # Every binary in the package is built for arm64.
     dpkg-deb -x "$deb" "$work/contents"
