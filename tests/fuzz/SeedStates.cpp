@@ -72,7 +72,8 @@ int main(int argc, char** argv)
     folder.getChildFile("later-version.state").replaceWithData(block.getData(), block.getSize());
 
     // What the reader does beyond the states above: references, character data, comments,
-    // quotes of both kinds, nesting and text between elements.
+    // quotes of both kinds, nesting and text between elements. Each text is one element, in
+    // parentheses where two literals of like length would look like a missing comma.
     const char* const texts[] = {
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?> <TheGrindleVelmora plugin_version=\"1\">"
         "<PARAM id=\"p&#x30;\" value=\"0&#46;25\"/><PARAM id='p1' value='&amp;&lt;&gt;&quot;"
@@ -80,8 +81,8 @@ int main(int argc, char** argv)
         "<?xml version=\"1.0\"?> <thegrindlevelmora><!-- a --><![CDATA[ <PARAM/> ]]>"
         "<PARAM id=\"drywet\" value=\"50\"><a><b>text &#10; more</b></a></PARAM>"
         "</thegrindlevelmora>",
-        "<TheGrindleVelmora oversampling=\"1\">\r\n <PARAM id=\"pregain\" value=\"-1e39\"/>"
-        "<PARAM id=\"postgain\" value=\"nan\"/>&unknown;</TheGrindleVelmora>",
+        ("<TheGrindleVelmora oversampling=\"1\">\r\n <PARAM id=\"pregain\" value=\"-1e39\"/>"
+         "<PARAM id=\"postgain\" value=\"nan\"/>&unknown;</TheGrindleVelmora>"),
     };
     int n = 0;
     for (const char* text : texts)
