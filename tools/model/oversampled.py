@@ -51,6 +51,9 @@ DRIVE_X4 = drive_x4(32)
 WINDOW_SECONDS = 2.0
 VAL_GAINS = (0.0, 0.5, 1.0)
 LEARNING_RATES = (1e-3, 2e-5)
+# The clipping stage's input couplings (two corners near 16 Hz, 10 ms each) take longer than the
+# usual 23 ms to settle from rest: a network that must settle within it has to get the bass wrong.
+WARM_UP = 4096
 # Host rates of the whole-chain figures: the model rate and the first resampled one.
 CHAIN_RATES = (44100, 48000)
 # The grid's corners and centre: the whole 5 x 5 grid through the plug-in twice over takes more
@@ -83,7 +86,7 @@ def entry(store, split, g):
     return g, halfband.up(x), halfband.delayed(store.clip(split, g))
 
 
-def drive_stage(store, wait_for_renders=True, low_weight=stages.LOW_WEIGHT):
+def drive_stage(store, wait_for_renders=True, low_weight=stages.LOW_WEIGHT, warm_up=WARM_UP):
     def available():
         return [entry(store, split, g) for split in stages.DRIVE_SPLITS
                 for g in store.sizes.drive_grid if store.has_clip(split, g)]
@@ -96,7 +99,7 @@ def drive_stage(store, wait_for_renders=True, low_weight=stages.LOW_WEIGHT):
     stage = stages.Stage("drive_x4", DRIVE_X4.hidden, DRIVE_X4.input_scale, (0.0, -1.0), available(),
                          [entry(store, "val", g) for g in VAL_GAINS], window=stages.DRIVE_WINDOW,
                          low_weight=low_weight, spurious_weight=stages.SPURIOUS_WEIGHT,
-                         refresh=available, ratio=halfband.RATIO, down=halfband.TorchDown())
+                         refresh=available, ratio=halfband.RATIO, down=halfband.TorchDown(), warm_up=warm_up)
     return stage
 
 
@@ -387,6 +390,8 @@ def main():
                                                       "committed oversampled network)")
     parser.add_argument("--low-weight", type=float, default=stages.LOW_WEIGHT,
                         help="weight of the below-150-Hz term in training and in choosing the network")
+    parser.add_argument("--warm-up", type=int, default=WARM_UP,
+                        help="model-rate samples each training excerpt runs before its loss counts")
     parser.add_argument("--hidden", type=int, default=DRIVE_X4.hidden,
                         help="size of the drive network at four times the rate")
     parser.add_argument("--write", action="store_true", help="report: also into REPORT.md, in place of "
@@ -429,7 +434,7 @@ def main():
         if args.write:
             report.write_section(os.path.join(HERE, "REPORT.md"), lines)
     elif args.stage == "train":
-        stage = drive_stage(s, low_weight=args.low_weight)
+        stage = drive_stage(s, low_weight=args.low_weight, warm_up=args.warm_up)
         trainer = Trainer(stage, args.workdir, args.minutes, args.batch, log, Exporter(s, out),
                           start=starting_drive(stage, args.start), learning_rates=tuple(args.learning_rates))
         trainer.run()

@@ -53,17 +53,18 @@ class Stage:
 
     def __init__(self, name, hidden, input_scale, input_offset, train, val,
                  loss=losses.training_loss, target=None, window=WINDOW, odd=False, low_weight=0.0,
-                 spurious_weight=0.0, refresh=None, initial=None, ratio=1, down=None):
+                 spurious_weight=0.0, refresh=None, initial=None, ratio=1, down=None, warm_up=WARM_UP):
         """low_weight: how much losses.low_band counts, in training and in
         choosing the network to keep; spurious_weight: how much
         losses.spurious counts in training; refresh: returns the train list,
         longer while renders arrive; initial(log): builds the network to start
         from, if not a random one. A network run at ratio times the rate of
         its targets takes inputs ratio times as long, and down (a
-        halfband.TorchDown) brings its output to the targets' rate."""
+        halfband.TorchDown) brings its output to the targets' rate. warm_up:
+        samples each excerpt runs from rest before its loss counts."""
         self.name, self.hidden, self.odd = name, hidden, odd
         self.low_weight, self.spurious_weight = low_weight, spurious_weight
-        self.window = window
+        self.window, self.warm_up = window, warm_up
         self.ratio, self.down = ratio, down
         self.loss = loss
         self.input_scale, self.input_offset = input_scale, input_offset
@@ -198,7 +199,7 @@ class Trainer:
         odd-symmetric circuits, and the pairs keep even harmonics and offsets
         out of the fit. A silent pair teaches that silence stays silent: one
         from rest, one from the state that long silence leads to."""
-        length = WARM_UP + DRAW
+        length = self.stage.warm_up + DRAW
         x = np.zeros((self.stage.ratio * length, self.batch, 2), np.float32)
         y = np.zeros((length, self.batch), np.float32)
         h0 = np.zeros((self.batch, self.stage.hidden), np.float32)
@@ -222,11 +223,11 @@ class Trainer:
     def _step(self):
         x, y, h = self.draw()
         r, down = self.stage.ratio, self.stage.down
-        before, h, _ = fastgru.forward(self.params, x[: r * WARM_UP], h)
+        warm_up, window = self.stage.warm_up, self.stage.window
+        before, h, _ = fastgru.forward(self.params, x[: r * warm_up], h)
         total = 0.0
-        window = self.stage.window
         for w in range(DRAW // window):
-            seg = slice(WARM_UP + w * window, WARM_UP + (w + 1) * window)
+            seg = slice(warm_up + w * window, warm_up + (w + 1) * window)
             out, h, tape = fastgru.forward(self.params, x[r * seg.start: r * seg.stop], h, keep=True)
             output = torch.from_numpy(out).requires_grad_()
             prediction = output
