@@ -32,7 +32,7 @@ from . import (aliasing, bandlimit, blob, export, halfband, linear_fit, losses, 
                report, stages, tone_filter)
 from .loaded import Loaded
 from .networks import StageNetwork
-from .trainer import Trainer
+from .trainer import EVEN_WEIGHT, Trainer
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 REPO = os.path.dirname(os.path.dirname(HERE))
@@ -46,9 +46,9 @@ def drive_x4(hidden):
 # The network the plug-in runs at four times the rate; --hidden trains candidates of other sizes.
 DRIVE_X4 = drive_x4(32)
 # Simulating at four times the rate costs about 6.5 s of one core per second
-# of loud audio: a 2 s stretch of each training input per Gain, and the
+# of loud audio: a 4 s stretch of each training input per Gain, and the
 # held-out corpus whole at three Gains.
-WINDOW_SECONDS = 2.0
+WINDOW_SECONDS = 4.0
 VAL_GAINS = (0.0, 0.5, 1.0)
 LEARNING_RATES = (1e-3, 2e-5)
 # The clipping stage's input couplings (two corners near 16 Hz, 10 ms each) take longer than the
@@ -86,7 +86,8 @@ def entry(store, split, g):
     return g, halfband.up(x), halfband.delayed(store.clip(split, g))
 
 
-def drive_stage(store, wait_for_renders=True, low_weight=stages.LOW_WEIGHT, warm_up=WARM_UP):
+def drive_stage(store, wait_for_renders=True, low_weight=stages.LOW_WEIGHT, warm_up=WARM_UP,
+                even_weight=EVEN_WEIGHT):
     def available():
         return [entry(store, split, g) for split in stages.DRIVE_SPLITS
                 for g in store.sizes.drive_grid if store.has_clip(split, g)]
@@ -99,7 +100,8 @@ def drive_stage(store, wait_for_renders=True, low_weight=stages.LOW_WEIGHT, warm
     stage = stages.Stage("drive_x4", DRIVE_X4.hidden, DRIVE_X4.input_scale, (0.0, -1.0), available(),
                          [entry(store, "val", g) for g in VAL_GAINS], window=stages.DRIVE_WINDOW,
                          low_weight=low_weight, spurious_weight=stages.SPURIOUS_WEIGHT,
-                         refresh=available, ratio=halfband.RATIO, down=halfband.TorchDown(), warm_up=warm_up)
+                         refresh=available, ratio=halfband.RATIO, down=halfband.TorchDown(), warm_up=warm_up,
+                         even_weight=even_weight)
     return stage
 
 
@@ -392,6 +394,8 @@ def main():
                         help="weight of the below-150-Hz term in training and in choosing the network")
     parser.add_argument("--warm-up", type=int, default=WARM_UP,
                         help="model-rate samples each training excerpt runs before its loss counts")
+    parser.add_argument("--even-weight", type=float, default=EVEN_WEIGHT,
+                        help="weight of the even-order term in training and in choosing the network")
     parser.add_argument("--hidden", type=int, default=DRIVE_X4.hidden,
                         help="size of the drive network at four times the rate")
     parser.add_argument("--write", action="store_true", help="report: also into REPORT.md, in place of "
@@ -434,7 +438,7 @@ def main():
         if args.write:
             report.write_section(os.path.join(HERE, "REPORT.md"), lines)
     elif args.stage == "train":
-        stage = drive_stage(s, low_weight=args.low_weight, warm_up=args.warm_up)
+        stage = drive_stage(s, low_weight=args.low_weight, warm_up=args.warm_up, even_weight=args.even_weight)
         trainer = Trainer(stage, args.workdir, args.minutes, args.batch, log, Exporter(s, out),
                           start=starting_drive(stage, args.start), learning_rates=tuple(args.learning_rates))
         trainer.run()

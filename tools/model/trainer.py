@@ -53,7 +53,8 @@ class Stage:
 
     def __init__(self, name, hidden, input_scale, input_offset, train, val,
                  loss=losses.training_loss, target=None, window=WINDOW, odd=False, low_weight=0.0,
-                 spurious_weight=0.0, refresh=None, initial=None, ratio=1, down=None, warm_up=WARM_UP):
+                 spurious_weight=0.0, refresh=None, initial=None, ratio=1, down=None, warm_up=WARM_UP,
+                 even_weight=EVEN_WEIGHT):
         """low_weight: how much losses.low_band counts, in training and in
         choosing the network to keep; spurious_weight: how much
         losses.spurious counts in training; refresh: returns the train list,
@@ -61,10 +62,11 @@ class Stage:
         from, if not a random one. A network run at ratio times the rate of
         its targets takes inputs ratio times as long, and down (a
         halfband.TorchDown) brings its output to the targets' rate. warm_up:
-        samples each excerpt runs from rest before its loss counts."""
+        samples each excerpt runs from rest before its loss counts; even_weight:
+        how much losses.even_order counts, in training and in choosing."""
         self.name, self.hidden, self.odd = name, hidden, odd
         self.low_weight, self.spurious_weight = low_weight, spurious_weight
-        self.window, self.warm_up = window, warm_up
+        self.window, self.warm_up, self.even_weight = window, warm_up, even_weight
         self.ratio, self.down = ratio, down
         self.loss = loss
         self.input_scale, self.input_offset = input_scale, input_offset
@@ -235,7 +237,7 @@ class Trainer:
                 prediction = down(torch.cat([torch.from_numpy(before[-down.history:]), output]))
                 before = out
             target = torch.from_numpy(y[seg])
-            loss = self.stage.loss(prediction, target) + EVEN_WEIGHT * losses.even_order(prediction, target)
+            loss = self.stage.loss(prediction, target) + self.stage.even_weight * losses.even_order(prediction, target)
             if self.stage.low_weight:
                 loss = loss + self.stage.low_weight * losses.low_band(prediction, target)
             if self.stage.spurious_weight:
@@ -284,7 +286,7 @@ class Trainer:
             return down(y).numpy()
 
     def score(self, per, per_even, per_low):
-        return max(e + EVEN_WEIGHT * v + self.stage.low_weight * w
+        return max(e + self.stage.even_weight * v + self.stage.low_weight * w
                    for e, v, w in zip(per, per_even, per_low))
 
     def _save(self):
