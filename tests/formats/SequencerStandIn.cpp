@@ -63,39 +63,25 @@ template <typename Function> Function next(const char* name)
 {
     return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
 }
-
-using Open = int (*)(const char*, int, ...);
-
-int openFile(Open real, const char* path, int flags, va_list arguments)
-{
-    if (isSequencer(path))
-        return openSequencer();
-    const bool hasMode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE;
-    return real(path, flags, hasMode ? va_arg(arguments, mode_t) : mode_t{0});
-}
 } // namespace
 
+// ALSA's library opens the device with open, or __open_2 where it is fortified.
 extern "C" int open(const char* path, int flags, ...)
 {
-    static const auto real = next<Open>("open");
-    va_list arguments;
-    va_start(arguments, flags);
-    const int fd = openFile(real, path, flags, arguments);
-    va_end(arguments);
-    return fd;
+    static const auto real = next<int (*)(const char*, int, ...)>("open");
+    if (isSequencer(path))
+        return openSequencer();
+    mode_t mode = 0;
+    if ((flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE)
+    {
+        va_list arguments;
+        va_start(arguments, flags);
+        mode = va_arg(arguments, mode_t);
+        va_end(arguments);
+    }
+    return real(path, flags, mode);
 }
 
-extern "C" int open64(const char* path, int flags, ...)
-{
-    static const auto real = next<Open>("open64");
-    va_list arguments;
-    va_start(arguments, flags);
-    const int fd = openFile(real, path, flags, arguments);
-    va_end(arguments);
-    return fd;
-}
-
-// What fortified builds (ALSA's library among them) call for an open without O_CREAT.
 extern "C" int __open_2(const char* path, int flags)
 {
     static const auto real = next<int (*)(const char*, int)>("__open_2");

@@ -6,19 +6,25 @@ them in its session file (the values its generic form shows, and the plug-in's s
   2. values set: that session with the controls set as Qtractor writes them (by index and name)
      and no state, opened and saved: the controls keep them, fractions and all, and the plug-in's
      state holds them, so they reached it through its ports;
-  3. reopened: the session Qtractor saved, opened and saved again: the same.
+  3. reopened: the session Qtractor saved, opened and saved again: the same;
+  4. a session of the LV2 that JUCE's client built, which had no control ports: the state it
+     saved (tests/data/lv2's) as Qtractor keeps a plug-in's state, and the values of that
+     plug-in's two input control ports, Free Wheeling and Enabled, at their indices then (7 and 8,
+     now BypassOff's and Gain's): opened and saved, the plug-in's state must hold every value the
+     old one held. What Qtractor's controls read is reported: they start at the defaults.
 
 Qtractor runs under the X server in $DISPLAY on a JACK server of its own (dummy backend), with a
 home of its own; it saves on SIGUSR1, as its session managers ask it to. GRINDLE_PRELOAD, when not
 empty, is preloaded into it. Runs with LV2_PATH holding only the bundle.
 
-Usage: qtractor_check.py PLUGIN_URI WORK_FOLDER PARAMETERS_JSON
+Usage: qtractor_check.py PLUGIN_URI WORK_FOLDER PARAMETERS_JSON LEGACY_STATE_TTL
 """
 
 import base64
 import os
 import re
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
@@ -28,6 +34,7 @@ import xml.etree.ElementTree as ET
 
 from Xlib import X, display, error
 
+from lv2_host_values import LEGACY
 from lv2_parameters import AUDIO, parameter_table
 from standalone_check import juce_base64_decode, state_values
 from standalone_jack_check import REGISTRY, remove_leftovers, start_server
@@ -36,9 +43,10 @@ SET = {"pregain": 4.5, "postgain": -2.25, "drywet": 85.0, "pbypass": 1.0, "p0": 
        "p2": 0.7}
 
 
-def session(folder, uri, values):
+def session(folder, uri, values, state=None):
     """A session file as Qtractor writes one: a monitored stereo track on the Master buses, the
-    plug-in on it, its controls holding values ({(index, name): value}) and no saved state."""
+    plug-in on it, its controls holding values ({(index, name): value}) and the plug-in's saved
+    state (a state file's Turtle) if any."""
     root = ET.Element("session", name="check", version="Qtractor 0.9.31")
     properties = ET.SubElement(root, "properties")
     ET.SubElement(properties, "directory").text = folder
@@ -56,6 +64,12 @@ def session(folder, uri, values):
     ET.SubElement(plugin, "filename").text = uri
     ET.SubElement(plugin, "index").text = "0"
     ET.SubElement(plugin, "activated").text = "1"
+    if state is not None:
+        # As Qtractor keeps it: lilv's Turtle of the state, in Qt's compressed form.
+        turtle = state.replace("<>", "<urn:qtractor:state>", 1).encode()
+        packed = struct.pack(">I", len(turtle)) + zlib.compress(turtle)
+        ET.SubElement(ET.SubElement(plugin, "configs"), "config", type="urn:qtractor:state#type",
+                      key="urn:qtractor:state#key").text = base64.b64encode(packed).decode()
     params = ET.SubElement(plugin, "params")
     for (index, name), value in values.items():
         ET.SubElement(params, "param", name=name, index=str(index)).text = repr(value)
@@ -126,12 +140,12 @@ def compare(moment, found, wanted):
                  if key not in values or abs(values[key] - value) > 1e-5]
         if wrong:
             sys.exit(f"{moment}, {what}:\n  " + "\n  ".join(wrong))
-    print(f"report: Qtractor, {moment}: its controls, the saved port values and the plug-in's "
-          "state read " + ", ".join(f"{k}={v:g}" for k, v in wanted.items()))
+    print(f"report: Qtractor, {moment}: " + "; ".join(found) + " read " +
+          ", ".join(f"{k}={v:g}" for k, v in wanted.items()))
 
 
 def main():
-    uri, work, table = sys.argv[1:4]
+    uri, work, table, legacy_state = sys.argv[1:5]
     table = parameter_table(table)
     keys_by_index = {len(AUDIO) + i: key for i, (key, *_) in enumerate(table)}
     index_of = {key: (index, name) for index, (key, name, *_) in
@@ -167,6 +181,17 @@ def main():
             compare("controls set", saved(path, keys_by_index), SET)
             opened_and_saved(x, path, env)
             compare("session reopened", saved(path, keys_by_index), SET)
+
+            with open(legacy_state, encoding="utf-8") as f:
+                state = f.read()
+            path = session(folder, uri, {(7, "Free Wheeling"): 0.0, (8, "Enabled"): 1.0}, state)
+            opened_and_saved(x, path, env)
+            found = saved(path, keys_by_index)
+            compare("a session of the LV2 of JUCE's client", {
+                "the plug-in's state": found["the plug-in's state"]}, LEGACY)
+            controls = found["Qtractor's controls"]
+            print("report: Qtractor's controls in that session: " + ", ".join(
+                f"{k}={controls[k]:g}" for k in defaults))
         finally:
             server.terminate()
             server.wait(timeout=30)
