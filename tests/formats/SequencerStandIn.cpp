@@ -82,7 +82,9 @@ extern "C" int open(const char* path, int flags, ...)
     return real(path, flags, mode);
 }
 
-extern "C" int __open_2(const char* path, int flags)
+// The C library's name for it is a reserved identifier: given as the symbol's name instead.
+extern "C" int fortifiedOpen(const char* path, int flags) __asm__("__open_2");
+extern "C" int fortifiedOpen(const char* path, int flags)
 {
     static const auto real = next<int (*)(const char*, int)>("__open_2");
     return isSequencer(path) ? openSequencer() : real(path, flags);
