@@ -235,6 +235,122 @@ TEST(ChannelResamplerTest, BandLimitedDelaysByTheLatencyExactly)
     }
 }
 
+// Straight to four times the model rate, around a chain whose output for each model-rate sample
+// is the four-times sample delay samples before the first of its four: again the input delayed by
+// exactly the reported latency, whatever the blocks, but for the filters' ripple of a hundredth
+// of a dB in the pass band.
+struct FourTimesDelayChain
+{
+    explicit FourTimesDelayChain(int samples) : line(static_cast<std::size_t>(samples), 0.0f) {}
+
+    void operator()(float* run, const float* four, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            for (int k = 0; k < 4; ++k)
+            {
+                const float oldest = std::exchange(line[next], four[4 * i + k]);
+                if (k == 0)
+                    run[i] = oldest;
+                next = (next + 1) % line.size();
+            }
+    }
+
+    std::vector<float> line;
+    std::size_t next = 0;
+};
+
+// The sine that comes out, against the input's delayed by the latency: its phase error in
+// radians, its gain in dB and what is left beside it, in dB under the input.
+struct SineFit
+{
+    double phase, gainDb, restDb;
+};
+
+SineFit straightFit(double frequency, int chainDelay, const std::function<int(int)>& nextSize,
+                    int maximum)
+{
+    const double rate = 48000.0;
+    const RateConversion conversion{true, chainDelay, true};
+    ChannelResampler channel;
+    channel.prepare(rate, maximum, conversion);
+    const int latency = ChannelResampler::latencyFor(rate, conversion);
+    const int total = static_cast<int>(rate / 5);
+    std::vector<float> signal(static_cast<std::size_t>(total));
+    for (int n = 0; n < total; ++n)
+        signal[static_cast<std::size_t>(n)] = static_cast<float>(sineAt(frequency, rate, n));
+    FourTimesDelayChain chain(chainDelay);
+    for (int done = 0, block = 0; done < total; ++block)
+    {
+        const int n = std::min(nextSize(block), total - done);
+        channel.process(signal.data() + done, n, chain);
+        done += n;
+    }
+    // Least squares of the output on the delayed input's sine and cosine.
+    const double w = 2.0 * std::numbers::pi * frequency / rate;
+    double ss = 0.0, sc = 0.0, cc = 0.0, ys = 0.0, yc = 0.0;
+    const int first = total / 2;
+    for (int n = first; n < total; ++n)
+    {
+        const double y = signal[static_cast<std::size_t>(n)];
+        const double sn = 0.5 * std::sin(w * (n - latency));
+        const double cn = 0.5 * std::cos(w * (n - latency));
+        ss += sn * sn;
+        sc += sn * cn;
+        cc += cn * cn;
+        ys += y * sn;
+        yc += y * cn;
+    }
+    const double det = ss * cc - sc * sc;
+    const double s = (ys * cc - yc * sc) / det;
+    const double c = (yc * ss - ys * sc) / det;
+    double rest = 0.0, level = 0.0;
+    for (int n = first; n < total; ++n)
+    {
+        const double fitted =
+            0.5 * (s * std::sin(w * (n - latency)) + c * std::cos(w * (n - latency)));
+        rest += std::pow(signal[static_cast<std::size_t>(n)] - fitted, 2.0);
+        level += std::pow(sineAt(frequency, rate, n), 2.0);
+    }
+    return {std::atan2(c, s), 20.0 * std::log10(std::hypot(s, c)), 10.0 * std::log10(rest / level)};
+}
+
+TEST(ChannelResamplerTest, StraightToFourTimesDelaysByTheLatencyExactly)
+{
+    // The four-times stage's own way down delays by 87 four-times samples.
+    EXPECT_TRUE(ChannelResampler::convertsStraight(48000.0));
+    EXPECT_FALSE(ChannelResampler::convertsStraight(96000.0));
+    EXPECT_EQ(ChannelResampler::latencyFor(48000.0, {true, 87, true}), 47);
+    const struct
+    {
+        double frequency;
+        int chainDelay;
+    } table[] = {{997, 87}, {15000, 87}, {17500, 87}, {3001, 1}, {6001, 70}, {6001, 130}};
+    const struct
+    {
+        const char* name;
+        int maximum;
+        std::function<int(int)> size;
+    } patterns[] = {
+        {"varied", 97, [](int b) { return 1 + (b * 37) % 97; }},
+        {"1", 1, [](int) { return 1; }},
+        {"8 times the maximum", 32, [](int) { return 256; }},
+    };
+    for (const auto& row : table)
+        for (const auto& blocks : patterns)
+        {
+            SCOPED_TRACE(testing::Message() << row.frequency << " Hz sine, chain "
+                                            << row.chainDelay << ", blocks " << blocks.name);
+            const SineFit fit =
+                straightFit(row.frequency, row.chainDelay, blocks.size, blocks.maximum);
+            // A tenth of a step of the filters' grid is 0.0013 radians at 17500 Hz.
+            EXPECT_LT(std::abs(fit.phase), 2e-5);
+            EXPECT_LT(std::abs(fit.gainDb), 0.02);
+            // The chain keeps every fourth sample unfiltered, so what each filter leaves of the
+            // images, about 90 dB down, folds back as a dozen lines: about 75 dB down together.
+            EXPECT_LT(fit.restDb, -70.0);
+        }
+}
+
 TEST(ChannelResamplerTest, BandLimitedStopsWhatTheModelRateCannotCarry)
 {
     // From 24100 Hz on a tone would fold below 20 kHz on the way in.

@@ -49,7 +49,7 @@ TEST_F(HostedLatencyTest, ImpulseComesOutAtTheReportedLatency)
         int latency;
         bool fourTimes;
     } rates[] = {{44100, 0, false},   {48000, 4, false},  {88200, 6, false},  {96000, 6, false},
-                 {192000, 10, false}, {44100, 43, true},  {48000, 127, true}, {88200, 232, true},
+                 {192000, 10, false}, {44100, 43, true},  {48000, 47, true}, {88200, 232, true},
                  {96000, 253, true},  {192000, 506, true}};
     for (const auto& r : rates)
     {
