@@ -13,11 +13,21 @@ rate is the half-band steps as at 44100 Hz, so the networks hear at 48000 Hz
 what they were trained on. The way back up has to stop the images of the
 model rate's pass band, from 44100 - 18000 Hz on.
 
-Both are linear-phase equiripple low-passes on the grid common to the three
-rates (7056000 Hz, which 48000, 44100 and 176400 divide), flat to 18 kHz
-like the half-band steps: the dry path and the mix need the wet path to be a
-pure delay. Their lengths are what makes the round trip 47 samples at
-48000 Hz with about 90 dB kept.
+Both are linear-phase low-passes on the grid common to the three rates
+(7056000 Hz, which 48000, 44100 and 176400 divide), flat to 18 kHz like the
+half-band steps: the dry path and the mix need the wet path to be a pure
+delay. Equiripple, but not alike across the stop band: on this grid every
+image folds somewhere, many into the audible band (four times 48000 Hz lies
+15.6 kHz from 176400 Hz), so the far stop band is held some 40 dB further
+down than the near one. Flat at 90 dB throughout, a dozen lines each 90 dB
+down sum to a floor of -77 dB under a quiet sine, above the circuit sampled
+at the model rate.
+
+The way in stops from 48000 - 18000 Hz, where the images of the pass band
+begin. The way back stops from 48000 - 20000 Hz: from there on an image
+folds below 20 kHz at 48000 Hz, while what lies between 26.1 and 28 kHz,
+the images of 16.1..18 kHz, folds to 20..21.9 kHz. Their lengths are what
+makes the round trip 48 samples at 48000 Hz.
 """
 
 import os
@@ -33,8 +43,9 @@ from .halfband import HEADER as HALFBAND_HEADER
 HOST_RATE = 48000
 GRID = 7056000
 PASS_HZ = 18000.0
-# Stop band weight over pass band weight: ripple of about 0.01 dB in the pass band.
-STOP_WEIGHT = 30.0
+# The near stop band ends here; beyond it the far one, weighted WEIGHTS[2] against the pass band.
+NEAR_STOP_END_HZ = 60000.0
+WEIGHTS = (1.0, 30.0, 3000.0)
 HEADER = os.path.join(os.path.dirname(os.path.dirname(HALFBAND_HEADER)), "rate", "HostRateTaps.h")
 
 
@@ -47,24 +58,26 @@ class Conversion:
         self.gain = GRID // from_rate
 
     def design(self):
-        h = remez(self.taps, [0, PASS_HZ, self.stop_hz, GRID / 2], [1, 0], weight=[1, STOP_WEIGHT],
-                  fs=GRID, maxiter=100, grid_density=8)
+        bands = [0, PASS_HZ, self.stop_hz, NEAR_STOP_END_HZ, NEAR_STOP_END_HZ * 1.02, GRID / 2]
+        h = remez(self.taps, bands, [1, 0, 0], weight=list(WEIGHTS), fs=GRID, maxiter=300,
+                  grid_density=16)
         return h * self.gain / h.sum()
 
     def measure(self, h):
-        """Pass-band ripple (dB, both ways) and the stop band's peak (dB)."""
+        """Pass-band ripple (dB, both ways) and the peaks of the near and far stop bands (dB)."""
         w, response = freqz(h / self.gain, worN=np.linspace(0, GRID / 2, 400000), fs=GRID)
         db = 20 * np.log10(np.abs(response) + 1e-300)
         passed = db[w <= PASS_HZ]
-        return passed.max(), passed.min(), db[w >= self.stop_hz].max()
+        near = db[(w >= self.stop_hz) & (w <= NEAR_STOP_END_HZ)].max()
+        return passed.max(), passed.min(), near, db[w >= NEAR_STOP_END_HZ * 1.02].max()
 
     def declaration(self, h):
-        top, bottom, stop = self.measure(h)
+        top, bottom, near, far = self.measure(h)
         half = h[: (self.taps + 1) // 2]
         values = "\n".join(f"    {t:.9e}f," for t in half)
-        return f"""// {self.what}: pass to {PASS_HZ / 1000:g} kHz ({bottom:+.3f}..{top:+.3f} dB), {-stop:.1f} dB from
-// {self.stop_hz / 1000:g} kHz. {self.taps} taps at {GRID} Hz with a gain of {self.gain}; these are the
-// first half and the centre, the rest mirror them.
+        return f"""// {self.what}: pass to {PASS_HZ / 1000:g} kHz ({bottom:+.3f}..{top:+.3f} dB), {-near:.1f} dB from
+// {self.stop_hz / 1000:g} kHz, {-far:.1f} dB from {NEAR_STOP_END_HZ * 1.02 / 1000:g} kHz. {self.taps} taps at {GRID} Hz with a gain of
+// {self.gain}; these are the first half and the centre, the rest mirror them.
 inline constexpr std::array<float, {len(half)}> {self.name}{{
 {values}
 }};
@@ -72,9 +85,9 @@ inline constexpr std::array<float, {len(half)}> {self.name}{{
 
 
 CONVERSIONS = (
-    Conversion("hostToFourTimesTaps", HOST_RATE, HOST_RATE - PASS_HZ, 2851,
+    Conversion("hostToFourTimesTaps", HOST_RATE, HOST_RATE - PASS_HZ, 2901,
                f"From {HOST_RATE} Hz to four times the model rate"),
-    Conversion("modelToHostTaps", SAMPLE_RATE, SAMPLE_RATE - PASS_HZ, 4051,
+    Conversion("modelToHostTaps", SAMPLE_RATE, HOST_RATE - 20000.0, 4301,
                f"From the model rate to {HOST_RATE} Hz"),
 )
 

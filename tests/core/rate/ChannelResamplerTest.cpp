@@ -316,15 +316,16 @@ SineFit straightFit(double frequency, int chainDelay, const std::function<int(in
 
 TEST(ChannelResamplerTest, StraightToFourTimesDelaysByTheLatencyExactly)
 {
-    // The four-times stage's own way down delays by 87 four-times samples.
+    // The four-times stage's own way down delays by 87 four-times samples. Up to 16 kHz: the way
+    // back lets the images of 16.1 to 18 kHz through to 20..21.9 kHz, above the band it keeps.
     EXPECT_TRUE(ChannelResampler::convertsStraight(48000.0));
     EXPECT_FALSE(ChannelResampler::convertsStraight(96000.0));
-    EXPECT_EQ(ChannelResampler::latencyFor(48000.0, {true, 87, true}), 47);
+    EXPECT_EQ(ChannelResampler::latencyFor(48000.0, {true, 87, true}), 48);
     const struct
     {
         double frequency;
         int chainDelay;
-    } table[] = {{997, 87}, {15000, 87}, {17500, 87}, {3001, 1}, {6001, 70}, {6001, 130}};
+    } table[] = {{997, 87}, {15000, 87}, {16000, 87}, {3001, 1}, {6001, 70}, {6001, 130}};
     const struct
     {
         const char* name;
@@ -342,7 +343,7 @@ TEST(ChannelResamplerTest, StraightToFourTimesDelaysByTheLatencyExactly)
                                             << row.chainDelay << ", blocks " << blocks.name);
             const SineFit fit =
                 straightFit(row.frequency, row.chainDelay, blocks.size, blocks.maximum);
-            // A tenth of a step of the filters' grid is 0.0013 radians at 17500 Hz.
+            // A tenth of a step of the filters' grid is 0.0014 radians at 16000 Hz.
             EXPECT_LT(std::abs(fit.phase), 2e-5);
             EXPECT_LT(std::abs(fit.gainDb), 0.02);
             // The chain keeps every fourth sample unfiltered, so what each filter leaves of the
