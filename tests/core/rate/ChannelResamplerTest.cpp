@@ -339,8 +339,8 @@ TEST(ChannelResamplerTest, StraightToFourTimesDelaysByTheLatencyExactly)
     for (const auto& row : table)
         for (const auto& blocks : patterns)
         {
-            SCOPED_TRACE(testing::Message() << row.frequency << " Hz sine, chain "
-                                            << row.chainDelay << ", blocks " << blocks.name);
+            SCOPED_TRACE(testing::Message() << row.frequency << " Hz sine, chain " << row.chainDelay
+                                            << ", blocks " << blocks.name);
             const SineFit fit =
                 straightFit(row.frequency, row.chainDelay, blocks.size, blocks.maximum);
             // A tenth of a step of the filters' grid is 0.0014 radians at 16000 Hz.

@@ -48,7 +48,7 @@ TEST_F(HostedLatencyTest, ImpulseComesOutAtTheReportedLatency)
         double rate;
         int latency;
         bool fourTimes;
-    } rates[] = {{44100, 0, false},   {48000, 4, false},  {88200, 6, false},  {96000, 6, false},
+    } rates[] = {{44100, 0, false},   {48000, 4, false},  {88200, 6, false}, {96000, 6, false},
                  {192000, 10, false}, {44100, 43, true},  {48000, 48, true}, {88200, 232, true},
                  {96000, 253, true},  {192000, 506, true}};
     for (const auto& r : rates)
@@ -119,8 +119,8 @@ TEST_F(HostedLatencyTest, PedalPathKeepsThePhaseOfTheModelRate)
             const double late = std::remainder(reference - phaseAt(rate, stage),
                                                juce::MathConstants<double>::twoPi) /
                                 (juce::MathConstants<double>::twoPi * frequency) * rate;
-            EXPECT_LT(std::abs(late), 0.25) << stage << ", " << rate << " Hz: " << late
-                                            << " samples late";
+            EXPECT_LT(std::abs(late), 0.25)
+                << stage << ", " << rate << " Hz: " << late << " samples late";
         }
     }
 }

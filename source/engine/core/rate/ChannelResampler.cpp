@@ -33,8 +33,8 @@ namespace
 // the way back's start position, less m host samples.
 std::int64_t straightDelay(ChannelResampler::RateRatio ratio, int chainDelay)
 {
-    return static_cast<std::int64_t>(hostToFourTimesTaps.size() - 1) +
-           chainDelay * ratio.host / 4 + static_cast<std::int64_t>(modelToHostTaps.size() - 1);
+    return static_cast<std::int64_t>(hostToFourTimesTaps.size() - 1) + chainDelay * ratio.host / 4 +
+           static_cast<std::int64_t>(modelToHostTaps.size() - 1);
 }
 } // namespace
 
@@ -52,7 +52,8 @@ ChannelResampler::Timing ChannelResampler::timingFor(double hostRate, RateConver
         const std::int64_t latency = (delay - slack + ratio.model - 1) / ratio.model;
         const std::int64_t beyond = std::max<std::int64_t>(0, latency * ratio.model - delay);
         const std::int64_t heldBack = (beyond + ratio.model - 1) / ratio.model;
-        return {0, static_cast<int>(heldBack), delay - latency * ratio.model + heldBack * ratio.model};
+        return {0, static_cast<int>(heldBack),
+                delay - latency * ratio.model + heldBack * ratio.model};
     }
     if (!conversion.bandLimited)
         return {primingSamples, static_cast<int>((hostRate + hostRate) / modelRate), 0};

@@ -99,16 +99,15 @@ public:
     static void processPair(ChannelResampler& a, ChannelResampler& b, float* samplesA,
                             float* samplesB, int numSamples, Chain&& chain)
     {
-        inStep<2>(
-            {&a, &b}, {samplesA, samplesB}, numSamples,
-            [&](float* const(&runs)[2], const float* const(&fours)[2], int count)
-            {
-                if constexpr (std::is_invocable_v<Chain&, float*, float*, const float*,
-                                                  const float*, int>)
-                    chain(runs[0], runs[1], fours[0], fours[1], count);
-                else
-                    chain(runs[0], runs[1], count);
-            });
+        inStep<2>({&a, &b}, {samplesA, samplesB}, numSamples,
+                  [&](float* const(&runs)[2], const float* const(&fours)[2], int count)
+                  {
+                      if constexpr (std::is_invocable_v<Chain&, float*, float*, const float*,
+                                                        const float*, int>)
+                          chain(runs[0], runs[1], fours[0], fours[1], count);
+                      else
+                          chain(runs[0], runs[1], count);
+                  });
     }
 
 private:

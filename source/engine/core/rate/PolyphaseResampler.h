@@ -24,8 +24,7 @@ public:
     // call that allocates) and restarts as reset does. Output m is the filter at grid position
     // startAt + m * downBy; source sample k sits at k * upBy.
     template <std::size_t H>
-    void prepare(const std::array<float, H>& halfTaps, int upBy, int downBy,
-                 std::int64_t startAt)
+    void prepare(const std::array<float, H>& halfTaps, int upBy, int downBy, std::int64_t startAt)
     {
         build(halfTaps.data(), static_cast<int>(H), upBy, downBy, startAt);
     }
