@@ -31,12 +31,11 @@ makes the round trip 48 samples at 48000 Hz.
 """
 
 import os
-import shutil
-import subprocess
 
 import numpy as np
 from scipy.signal import freqz, remez
 
+from . import header
 from .circuit import SAMPLE_RATE
 from .halfband import HEADER as HALFBAND_HEADER
 
@@ -99,13 +98,7 @@ def write_header():
             f"// The host rate these conversions are designed for.\ninline constexpr int straightHostRate = {HOST_RATE};\n\n"
             + "\n".join(c.declaration(c.design()) for c in CONVERSIONS)
             + "} // namespace grindle\n")
-    clang_format = shutil.which("clang-format")
-    if clang_format is None:
-        raise SystemExit("hostrate: no clang-format to lay out the header (scripts/setup.sh test)")
-    text = subprocess.run([clang_format, f"--assume-filename={HEADER}"], input=text, text=True,
-                          check=True, capture_output=True).stdout
-    with open(HEADER, "w") as f:
-        f.write(text)
+    header.write(HEADER, text, "hostrate")
 
 
 if __name__ == "__main__":

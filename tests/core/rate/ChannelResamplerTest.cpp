@@ -184,25 +184,36 @@ double sineAt(double frequency, double rate, double n)
     return 0.5 * std::sin(2.0 * std::numbers::pi * frequency * n / rate);
 }
 
-// The error against the input sine delayed by the latency, over its level, in dB; or, for a
-// tone the model rate cannot carry, the output's level over the input's.
-double bandLimitedErrorDb(double rate, double frequency, int chainDelay,
-                          const std::function<int(int)>& nextSize, int maximum)
+// A fifth of a second of the sine through a channel so prepared, in blocks whose sizes come from
+// nextSize.
+template <class Chain>
+std::vector<float> sineThrough(double rate, double frequency, RateConversion conversion,
+                               Chain chain, const std::function<int(int)>& nextSize, int maximum)
 {
     ChannelResampler channel;
-    channel.prepare(rate, maximum, {true, chainDelay});
-    const int latency = ChannelResampler::latencyFor(rate, {true, chainDelay});
+    channel.prepare(rate, maximum, conversion);
     const int total = static_cast<int>(rate / 5);
     std::vector<float> signal(static_cast<std::size_t>(total));
     for (int n = 0; n < total; ++n)
         signal[static_cast<std::size_t>(n)] = static_cast<float>(sineAt(frequency, rate, n));
-    DelayChain chain(chainDelay);
     for (int done = 0, block = 0; done < total; ++block)
     {
         const int n = std::min(nextSize(block), total - done);
         channel.process(signal.data() + done, n, chain);
         done += n;
     }
+    return signal;
+}
+
+// The error against the input sine delayed by the latency, over its level, in dB; or, for a
+// tone the model rate cannot carry, the output's level over the input's.
+double bandLimitedErrorDb(double rate, double frequency, int chainDelay,
+                          const std::function<int(int)>& nextSize, int maximum)
+{
+    const int latency = ChannelResampler::latencyFor(rate, {true, chainDelay});
+    const auto signal =
+        sineThrough(rate, frequency, {true, chainDelay}, DelayChain(chainDelay), nextSize, maximum);
+    const int total = static_cast<int>(signal.size());
     const bool passes = frequency < 20000.0;
     double error = 0.0, level = 0.0;
     for (int n = total / 2; n < total; ++n)
@@ -271,20 +282,10 @@ SineFit straightFit(double frequency, int chainDelay, const std::function<int(in
 {
     const double rate = 48000.0;
     const RateConversion conversion{true, chainDelay, true};
-    ChannelResampler channel;
-    channel.prepare(rate, maximum, conversion);
     const int latency = ChannelResampler::latencyFor(rate, conversion);
-    const int total = static_cast<int>(rate / 5);
-    std::vector<float> signal(static_cast<std::size_t>(total));
-    for (int n = 0; n < total; ++n)
-        signal[static_cast<std::size_t>(n)] = static_cast<float>(sineAt(frequency, rate, n));
-    FourTimesDelayChain chain(chainDelay);
-    for (int done = 0, block = 0; done < total; ++block)
-    {
-        const int n = std::min(nextSize(block), total - done);
-        channel.process(signal.data() + done, n, chain);
-        done += n;
-    }
+    const auto signal = sineThrough(rate, frequency, conversion, FourTimesDelayChain(chainDelay),
+                                    nextSize, maximum);
+    const int total = static_cast<int>(signal.size());
     // Least squares of the output on the delayed input's sine and cosine.
     const double w = 2.0 * std::numbers::pi * frequency / rate;
     double ss = 0.0, sc = 0.0, cc = 0.0, ys = 0.0, yc = 0.0;
