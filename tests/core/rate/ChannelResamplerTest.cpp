@@ -447,22 +447,80 @@ TEST(ChannelResamplerTest, PairEqualsEachChannelAlone)
         }
 }
 
-// What the chain makes of silence comes out from the first sample, as before the stream.
+// Straight to four times the model rate, two channels together give each one's bits, around
+// chains that keep state and read all four inputs.
+TEST(ChannelResamplerTest, StraightPairEqualsEachChannelAlone)
+{
+    const auto echo = [](float& memory)
+    {
+        return [&memory](float* run, const float* four, int count)
+        {
+            for (int i = 0; i < count; ++i)
+                run[i] = std::exchange(memory, four[4 * i] * 0.5f) + four[4 * i + 1] -
+                         four[4 * i + 2] * four[4 * i + 3];
+        };
+    };
+    const RateConversion straight{true, 87, true};
+    ChannelResampler pair[2], alone[2];
+    for (auto* channel : {&pair[0], &pair[1], &alone[0], &alone[1]})
+        channel->prepare(48000.0, 128, straight);
+    std::vector<float> signal[2], expected[2];
+    for (int c = 0; c < 2; ++c)
+    {
+        signal[c].resize(6000);
+        for (std::size_t n = 0; n < signal[c].size(); ++n)
+            signal[c][n] =
+                static_cast<float>(sineAt(300.0 + 500.0 * c, 48000.0, static_cast<double>(n)));
+        expected[c] = signal[c];
+    }
+    float memory[4] = {};
+    for (int c = 0; c < 2; ++c)
+        alone[c].process(expected[c].data(), 6000, echo(memory[c]));
+    const auto echoA = echo(memory[2]);
+    const auto echoB = echo(memory[3]);
+    for (int done = 0, block = 0; done < 6000; ++block)
+    {
+        const int n = std::min(block % 5 == 0 ? 700 : 1 + 37 * block % 128, 6000 - done);
+        ChannelResampler::processPair(
+            pair[0], pair[1], signal[0].data() + done, signal[1].data() + done, n,
+            [&](float* a, float* b, const float* fourA, const float* fourB, int count)
+            {
+                echoA(a, fourA, count);
+                echoB(b, fourB, count);
+            });
+        done += n;
+    }
+    for (int c = 0; c < 2; ++c)
+        for (std::size_t n = 0; n < signal[c].size(); ++n)
+            ASSERT_EQ(signal[c][n], expected[c][n]) << "channel " << c << " sample " << n;
+    EXPECT_TRUE(pair[0].inStepWith(pair[1]));
+    EXPECT_FALSE(pair[0].inStepWith(ChannelResampler{}));
+}
+
+// What the chain makes of silence comes out from the first sample, as before the stream, for
+// both band-limited conversions.
 TEST(ChannelResamplerTest, BandLimitedStartsAtTheLeadIn)
 {
-    ChannelResampler channel;
-    channel.prepare(48000.0, 64, {true, 69});
-    for (const float rest : {0.0f, -0.25f})
+    for (const RateConversion conversion :
+         {RateConversion{true, 69}, RateConversion{true, 87, true}})
     {
-        channel.reset(rest);
-        std::vector<float> block(64);
-        for (int b = 0; b < 10; ++b)
+        ChannelResampler channel;
+        channel.prepare(48000.0, 64, conversion);
+        for (const float rest : {0.0f, -0.25f})
         {
-            std::fill(block.begin(), block.end(), 0.0f);
-            channel.process(block.data(), 64,
-                            [rest](float* run, int count) { std::fill_n(run, count, rest); });
-            for (float s : block)
-                ASSERT_NEAR(s, rest, 1e-6f) << "block " << b;
+            SCOPED_TRACE(testing::Message()
+                         << "straight " << conversion.fourTimesIn << ", rest " << rest);
+            channel.reset(rest);
+            std::vector<float> block(64);
+            for (int b = 0; b < 10; ++b)
+            {
+                std::fill(block.begin(), block.end(), 0.0f);
+                channel.process(block.data(), 64,
+                                [rest](float* run, int count) { std::fill_n(run, count, rest); });
+                // The straight conversion's phases pass a constant to about 1e-5 as designed.
+                for (float s : block)
+                    ASSERT_NEAR(s, rest, conversion.fourTimesIn ? 1e-5f : 1e-6f) << "block " << b;
+            }
         }
     }
 }
