@@ -21,7 +21,7 @@ def header_taps(name):
 class HostRateTest(unittest.TestCase):
     def test_header_holds_the_design_and_it_holds_its_bands(self):
         # (pass-band ripple, near and far stop band) in dB that each must keep.
-        bounds = {"hostToFourTimesTaps": (0.01, -94.0, -125.0), "modelToHostTaps": (0.01, -105.0, -124.0)}
+        bounds = {"hostToFourTimesTaps": (0.02, -82.0, -125.0), "modelToHostTaps": (0.01, -92.0, -105.0)}
         for conversion in hostrate.CONVERSIONS:
             h = header_taps(conversion.name)
             self.assertEqual(len(h), conversion.taps, conversion.name)

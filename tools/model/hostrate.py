@@ -16,18 +16,20 @@ model rate's pass band, from 44100 - 18000 Hz on.
 Both are linear-phase low-passes on the grid common to the three rates
 (7056000 Hz, which 48000, 44100 and 176400 divide), flat to 18 kHz like the
 half-band steps: the dry path and the mix need the wet path to be a pure
-delay. Equiripple, but not alike across the stop band: on this grid every
-image folds somewhere, many into the audible band (four times 48000 Hz lies
-15.6 kHz from 176400 Hz), so the far stop band is held some 40 dB further
-down than the near one. Flat at 90 dB throughout, a dozen lines each 90 dB
-down sum to a floor of -77 dB under a quiet sine, above the circuit sampled
-at the model rate.
+delay. Equiripple, but not alike across the stop band: on this grid nearly
+every image folds somewhere, many into the audible band (four times 48000 Hz
+lies 15.6 kHz from 176400 Hz), so the far stop band is held further down than
+the near one. Flat at 90 dB throughout, a dozen lines each 90 dB down summed
+to a floor of -77 dB under a quiet sine, above the circuit sampled at the
+model rate.
 
 The way in stops from 48000 - 18000 Hz, where the images of the pass band
-begin. The way back stops from 48000 - 20000 Hz: from there on an image
-folds below 20 kHz at 48000 Hz, while what lies between 26.1 and 28 kHz,
-the images of 16.1..18 kHz, folds to 20..21.9 kHz. Their lengths are what
-makes the round trip 48 samples at 48000 Hz.
+begin; its near stop band, whose images stay above the band and are stopped
+again by the half-band steps down, needs less than its far one. The way back
+stops from 44100 - 18000 Hz: stopping only from 28 kHz (what folds below 20
+kHz) let the images of 16..18 kHz through to 20..22 kHz, which raised the
+bright settings' error by a tenth. Their lengths are what makes the round
+trip 48 samples at 48000 Hz.
 """
 
 import os
@@ -42,9 +44,9 @@ from .halfband import HEADER as HALFBAND_HEADER
 HOST_RATE = 48000
 GRID = 7056000
 PASS_HZ = 18000.0
-# The near stop band ends here; beyond it the far one, weighted WEIGHTS[2] against the pass band.
+# The near stop band ends here; beyond it the far one. Each conversion weights the two against
+# the pass band.
 NEAR_STOP_END_HZ = 60000.0
-WEIGHTS = (1.0, 30.0, 3000.0)
 HEADER = os.path.join(os.path.dirname(os.path.dirname(HALFBAND_HEADER)), "rate", "HostRateTaps.h")
 
 
@@ -52,13 +54,14 @@ class Conversion:
     """A low-pass of length taps on the grid, flat to PASS_HZ and stopping
     from stop_hz, with the gain of its upsampling factor (grid / from_rate)."""
 
-    def __init__(self, name, from_rate, stop_hz, taps, what):
+    def __init__(self, name, from_rate, stop_hz, taps, weights, what):
         self.name, self.from_rate, self.stop_hz, self.taps, self.what = name, from_rate, stop_hz, taps, what
+        self.weights = weights
         self.gain = GRID // from_rate
 
     def design(self):
         bands = [0, PASS_HZ, self.stop_hz, NEAR_STOP_END_HZ, NEAR_STOP_END_HZ * 1.02, GRID / 2]
-        h = remez(self.taps, bands, [1, 0, 0], weight=list(WEIGHTS), fs=GRID, maxiter=300,
+        h = remez(self.taps, bands, [1, 0, 0], weight=[1.0, *self.weights], fs=GRID, maxiter=300,
                   grid_density=16)
         return h * self.gain / h.sum()
 
@@ -84,9 +87,9 @@ inline constexpr std::array<float, {len(half)}> {self.name}{{
 
 
 CONVERSIONS = (
-    Conversion("hostToFourTimesTaps", HOST_RATE, HOST_RATE - PASS_HZ, 2901,
+    Conversion("hostToFourTimesTaps", HOST_RATE, HOST_RATE - PASS_HZ, 2601, (10.0, 3000.0),
                f"From {HOST_RATE} Hz to four times the model rate"),
-    Conversion("modelToHostTaps", SAMPLE_RATE, HOST_RATE - 20000.0, 4301,
+    Conversion("modelToHostTaps", SAMPLE_RATE, SAMPLE_RATE - PASS_HZ, 4601, (10.0, 10000.0),
                f"From the model rate to {HOST_RATE} Hz"),
 )
 
