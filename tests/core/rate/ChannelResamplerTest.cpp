@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -387,6 +388,37 @@ TEST(ChannelResamplerTest, BandLimitedHoldsForAnyBlocks)
         }
 }
 
+// Two channels' sines, of 300 and 800 Hz.
+std::array<std::vector<float>, 2> twoSines(double rate)
+{
+    std::array<std::vector<float>, 2> signal;
+    for (std::size_t c = 0; c < 2; ++c)
+    {
+        signal[c].resize(6000);
+        for (std::size_t n = 0; n < signal[c].size(); ++n)
+            signal[c][n] = static_cast<float>(
+                sineAt(300.0 + 500.0 * static_cast<double>(c), rate, static_cast<double>(n)));
+    }
+    return signal;
+}
+
+// Runs pair(a, b, n) over both channels in blocks of many sizes, some beyond the maximum of 128,
+// and expects what each channel alone gave.
+template <class Pair>
+void inPairBlocks(std::array<std::vector<float>, 2>& signal,
+                  const std::array<std::vector<float>, 2>& expected, Pair&& pair)
+{
+    for (int done = 0, block = 0; done < 6000; ++block)
+    {
+        const int n = std::min(block % 5 == 0 ? 700 : 1 + 37 * block % 128, 6000 - done);
+        pair(signal[0].data() + done, signal[1].data() + done, n);
+        done += n;
+    }
+    for (std::size_t c = 0; c < 2; ++c)
+        for (std::size_t n = 0; n < signal[c].size(); ++n)
+            ASSERT_EQ(signal[c][n], expected[c][n]) << "channel " << c << " sample " << n;
+}
+
 // Two channels converted together: the same bits as each converted alone, around chains that
 // keep state, for both conversions, blocks beyond the maximum among them; in step only while
 // both have converted the same.
@@ -408,35 +440,23 @@ TEST(ChannelResamplerTest, PairEqualsEachChannelAlone)
             for (auto* channel : {&pair[0], &pair[1], &alone[0], &alone[1]})
                 channel->prepare(rate, 128, {bandLimited, 69});
             EXPECT_TRUE(pair[0].inStepWith(pair[1]));
-            std::vector<float> signal[2], expected[2];
-            for (int c = 0; c < 2; ++c)
-            {
-                signal[c].resize(6000);
-                for (std::size_t n = 0; n < signal[c].size(); ++n)
-                    signal[c][n] =
-                        static_cast<float>(sineAt(300.0 + 500.0 * c, rate, static_cast<double>(n)));
-                expected[c] = signal[c];
-            }
+            auto signal = twoSines(rate);
+            auto expected = signal;
             float memory[4] = {};
             for (int c = 0; c < 2; ++c)
                 alone[c].process(expected[c].data(), 6000, echo(memory[c]));
             const auto echoA = echo(memory[2]);
             const auto echoB = echo(memory[3]);
-            for (int done = 0, block = 0; done < 6000; ++block)
-            {
-                const int n = std::min(block % 5 == 0 ? 700 : 1 + 37 * block % 128, 6000 - done);
-                ChannelResampler::processPair(pair[0], pair[1], signal[0].data() + done,
-                                              signal[1].data() + done, n,
-                                              [&](float* a, float* b, int count)
-                                              {
-                                                  echoA(a, count);
-                                                  echoB(b, count);
-                                              });
-                done += n;
-            }
-            for (int c = 0; c < 2; ++c)
-                for (std::size_t n = 0; n < signal[c].size(); ++n)
-                    ASSERT_EQ(signal[c][n], expected[c][n]) << "channel " << c << " sample " << n;
+            inPairBlocks(signal, expected,
+                         [&](float* a, float* b, int n)
+                         {
+                             ChannelResampler::processPair(pair[0], pair[1], a, b, n,
+                                                           [&](float* runA, float* runB, int count)
+                                                           {
+                                                               echoA(runA, count);
+                                                               echoB(runB, count);
+                                                           });
+                         });
             EXPECT_TRUE(pair[0].inStepWith(pair[1]));
             float block[16] = {};
             pair[0].process(block, 16, identity);
@@ -464,35 +484,24 @@ TEST(ChannelResamplerTest, StraightPairEqualsEachChannelAlone)
     ChannelResampler pair[2], alone[2];
     for (auto* channel : {&pair[0], &pair[1], &alone[0], &alone[1]})
         channel->prepare(48000.0, 128, straight);
-    std::vector<float> signal[2], expected[2];
-    for (int c = 0; c < 2; ++c)
-    {
-        signal[c].resize(6000);
-        for (std::size_t n = 0; n < signal[c].size(); ++n)
-            signal[c][n] =
-                static_cast<float>(sineAt(300.0 + 500.0 * c, 48000.0, static_cast<double>(n)));
-        expected[c] = signal[c];
-    }
+    auto signal = twoSines(48000.0);
+    auto expected = signal;
     float memory[4] = {};
     for (int c = 0; c < 2; ++c)
         alone[c].process(expected[c].data(), 6000, echo(memory[c]));
     const auto echoA = echo(memory[2]);
     const auto echoB = echo(memory[3]);
-    for (int done = 0, block = 0; done < 6000; ++block)
-    {
-        const int n = std::min(block % 5 == 0 ? 700 : 1 + 37 * block % 128, 6000 - done);
-        ChannelResampler::processPair(
-            pair[0], pair[1], signal[0].data() + done, signal[1].data() + done, n,
-            [&](float* a, float* b, const float* fourA, const float* fourB, int count)
-            {
-                echoA(a, fourA, count);
-                echoB(b, fourB, count);
-            });
-        done += n;
-    }
-    for (int c = 0; c < 2; ++c)
-        for (std::size_t n = 0; n < signal[c].size(); ++n)
-            ASSERT_EQ(signal[c][n], expected[c][n]) << "channel " << c << " sample " << n;
+    inPairBlocks(signal, expected,
+                 [&](float* a, float* b, int n)
+                 {
+                     ChannelResampler::processPair(pair[0], pair[1], a, b, n,
+                                                   [&](float* runA, float* runB, const float* fourA,
+                                                       const float* fourB, int count)
+                                                   {
+                                                       echoA(runA, fourA, count);
+                                                       echoB(runB, fourB, count);
+                                                   });
+                 });
     EXPECT_TRUE(pair[0].inStepWith(pair[1]));
     EXPECT_FALSE(pair[0].inStepWith(ChannelResampler{}));
 }
