@@ -3,8 +3,9 @@
 // The logistic and tanh kernels on float packets, with fixed constants so that every
 // instruction set gives the same bits. Constants first in min and max: a NaN argument is the
 // second operand and is returned, so NaN passes through both kernels.
-// Each works on K packets in place, one operation across all K before the next, so that the
-// long dependency chains of the polynomials overlap.
+// Each works on K packets in place, one operation across a group of them before the next, so that
+// the long dependency chains of the polynomials overlap; groups of at most twelve, which compilers
+// unroll and keep in registers, where a longer run becomes a loop over arrays on the stack.
 // Meant to be included only by the kernel translation units, one per instruction set.
 
 #include <initializer_list>
@@ -16,7 +17,7 @@ namespace grindle::simd
 // larger of that and its unclamped argument a; the larger is always the exponential, for every a
 // but NaN (where both are NaN), so the comparison is left out: within the clamp exp(a) > a, below
 // it the scale is 0 > a, above it the scale is infinity. Checked over every float.
-template <class P, int K> void logistic(typename P::V* v)
+template <class P, int K> void logisticGroup(typename P::V* v)
 {
     using V = typename P::V;
     V m[K], t[K], p[K];
@@ -41,7 +42,7 @@ template <class P, int K> void logistic(typename P::V* v)
     }
 }
 
-template <class P, int K> void tanhRational(typename P::V* v)
+template <class P, int K> void tanhGroup(typename P::V* v)
 {
     using V = typename P::V;
     V u[K], s[K], p[K], q[K];
@@ -60,6 +61,29 @@ template <class P, int K> void tanhRational(typename P::V* v)
             q[j] = P::add(P::mul(q[j], s[j]), P::set1(c));
     for (int j = 0; j < K; ++j)
         v[j] = P::div(P::mul(p[j], u[j]), q[j]);
+}
+
+// The largest group of at most twelve packets that divides k.
+constexpr int activationGroup(int k)
+{
+    int g = k < 12 ? k : 12;
+    while (k % g != 0)
+        --g;
+    return g;
+}
+
+template <class P, int K> void logistic(typename P::V* v)
+{
+    constexpr int g = activationGroup(K);
+    for (int j = 0; j < K; j += g)
+        logisticGroup<P, g>(v + j);
+}
+
+template <class P, int K> void tanhRational(typename P::V* v)
+{
+    constexpr int g = activationGroup(K);
+    for (int j = 0; j < K; j += g)
+        tanhGroup<P, g>(v + j);
 }
 
 } // namespace grindle::simd
