@@ -17,16 +17,19 @@ namespace grindle::simd
 // larger of that and its unclamped argument a; the larger is always the exponential, for every a
 // but NaN (where both are NaN), so the comparison is left out: within the clamp exp(a) > a, below
 // it the scale is 0 > a, above it the scale is infinity. Checked over every float.
+// The argument's negation is folded into the constants: w, v clamped to the mirrored range, is
+// exactly -u, the clamped -v, and round-to-nearest is symmetric and addition commutes, so
+// 0.5 - w * log2(e) and m * -c1 - w are the definition's u * log2(e) + 0.5 and u - m * c1, bit for
+// bit (a NaN may come out with the other sign).
 template <class P, int K> void logisticGroup(typename P::V* v)
 {
     using V = typename P::V;
     V m[K], t[K], p[K];
     for (int j = 0; j < K; ++j)
     {
-        const V a = P::neg(v[j]);
-        const V u = P::max(P::set1(-88.37626f), P::min(P::set1(88.37627f), a));
-        m[j] = P::floor(P::add(P::mul(u, P::set1(1.442695f)), P::set1(0.5f)));
-        t[j] = P::sub(P::sub(u, P::mul(m[j], P::set1(0.693359375f))),
+        const V w = P::min(P::set1(88.37626f), P::max(P::set1(-88.37627f), v[j]));
+        m[j] = P::floor(P::sub(P::set1(0.5f), P::mul(w, P::set1(1.442695f))));
+        t[j] = P::sub(P::sub(P::mul(m[j], P::set1(-0.693359375f)), w),
                       P::mul(m[j], P::set1(-0.00021219444f)));
     }
     for (int j = 0; j < K; ++j)
