@@ -3,22 +3,9 @@
 
 #include "DriveSizeBench.h"
 #include "simd/PacketAvx2.h"
-#include "simd/SimdLevel.h"
 
-namespace grindle::bench
-{
 namespace
 {
-const bool registered = []
-{
-    if (!isSupported(SimdLevel::avx2))
-        return false;
-    using P = simd::Avx2;
-    benchmark::RegisterBenchmark("DriveSize_base_avx2", baseChainPair<P>);
-    benchmark::RegisterBenchmark("DriveSize_fourTimes_avx2/16", fourTimesPair<P, 16>);
-    benchmark::RegisterBenchmark("DriveSize_fourTimes_avx2/24", fourTimesPair<P, 24>);
-    benchmark::RegisterBenchmark("DriveSize_fourTimes_avx2/32", fourTimesPair<P, 32>);
-    return true;
-}();
+const bool registered = grindle::bench::registerDriveSizes<grindle::simd::Avx2, 16, 24, 32>(
+    grindle::SimdLevel::avx2, "avx2");
 } // namespace
-} // namespace grindle::bench

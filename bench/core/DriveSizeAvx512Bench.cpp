@@ -3,21 +3,9 @@
 
 #include "DriveSizeBench.h"
 #include "simd/PacketAvx512.h"
-#include "simd/SimdLevel.h"
 
-namespace grindle::bench
-{
 namespace
 {
-const bool registered = []
-{
-    if (!isSupported(SimdLevel::avx512))
-        return false;
-    using P = simd::Avx512;
-    benchmark::RegisterBenchmark("DriveSize_base_avx512", baseChainPair<P>);
-    benchmark::RegisterBenchmark("DriveSize_fourTimes_avx512/16", fourTimesPair<P, 16>);
-    benchmark::RegisterBenchmark("DriveSize_fourTimes_avx512/32", fourTimesPair<P, 32>);
-    return true;
-}();
+const bool registered = grindle::bench::registerDriveSizes<grindle::simd::Avx512, 16, 32>(
+    grindle::SimdLevel::avx512, "avx512");
 } // namespace
-} // namespace grindle::bench

@@ -8,12 +8,14 @@
 
 #include "network/ChainStep.h"
 #include "oversampling/FourTimesRate.h"
+#include "simd/SimdLevel.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
 #include <cmath>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace grindle::bench
@@ -123,6 +125,20 @@ template <class P, int H> void fourTimesPair(benchmark::State& state)
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * runLength);
+}
+
+// Registers the base chain and the four-times stage at each drive size for the level, where the
+// processor has it.
+template <class P, int... sizes> bool registerDriveSizes(SimdLevel level, const std::string& name)
+{
+    if (!isSupported(level))
+        return false;
+    benchmark::RegisterBenchmark(("DriveSize_base_" + name).c_str(), baseChainPair<P>);
+    (benchmark::RegisterBenchmark(
+         ("DriveSize_fourTimes_" + name + "/" + std::to_string(sizes)).c_str(),
+         fourTimesPair<P, sizes>),
+     ...);
+    return true;
 }
 
 } // namespace grindle::bench
