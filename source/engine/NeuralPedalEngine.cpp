@@ -47,6 +47,15 @@ NeuralPedalEngine::NeuralPedalEngine(juce::AudioProcessorValueTreeState& paramet
         chains[channel] = chains[0];
 }
 
+bool NeuralPedalEngine::useSimdLevel(grindle::SimdLevel simdLevel)
+{
+    // Every channel runs on the same processor: the first refuses what all would.
+    for (auto& chain : chains)
+        if (!chain.useSimdLevel(simdLevel))
+            return false;
+    return true;
+}
+
 int NeuralPedalEngine::prepare(double sampleRate, int maximumBlockSize)
 {
     using grindle::StageTiming;
