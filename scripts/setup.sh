@@ -27,9 +27,10 @@ test=(
     # editor tests and screenshots
     xvfb xauth imagemagick
     # LV2 hosts and readers (lilv's tools, serd's Turtle reader and sord's validator, LV2's core
-    # vocabulary, a headless DAW, two hosts that render files), closing a window as a desktop
-    # does, checking the package and comparing renders
-    lilv-utils serdi sordi lv2-dev ardour ecasound lv2file python3-xlib python3-pil lintian desktop-file-utils
+    # vocabulary, a headless DAW, a DAW run under Xvfb, two hosts that render files), closing a
+    # window as a desktop does, checking the package and comparing renders
+    lilv-utils serdi sordi lv2-dev ardour qtractor ecasound lv2file python3-xlib python3-pil lintian
+    desktop-file-utils
     sox python3-numpy python3-soundfile
     # what an LV2 host reads of the parameters, and the standalone program on JACK: jalv, a JACK
     # server on its dummy backend and a client to play and record

@@ -131,6 +131,17 @@ lv2_hosts_read_parameters() {
         "$build/parameters.json" tests/data/lv2/legacy-session
 }
 
+# What Qtractor's controls read and the plug-in holds, on a new instance, with values set, after
+# reopening and in a session of the LV2 that JUCE's client built; ALSA's sequencer stands in where
+# the machine has none (tests/formats/CMakeLists.txt).
+qtractor_reads_parameters() {
+    local stand_in=""
+    [ -e /dev/snd/seq ] || stand_in="$GRINDLE_SEQUENCER_STAND_IN"
+    LV2_PATH="$lv2_dir" GRINDLE_PRELOAD="$stand_in" xvfb-run -a -s "-screen 0 1024x768x24" \
+        /usr/bin/python3 tests/formats/qtractor_check.py "$uri" "$work" "$build/parameters.json" \
+        tests/data/lv2/legacy-session/plugins/189/state1/state.ttl
+}
+
 # Console jalv on a JACK server of its own, driven by the controls' symbols.
 jalv_console() {
     LV2_PATH="$lv2_dir" /usr/bin/python3 tests/formats/jalv_console_check.py "$uri" \

@@ -23,10 +23,11 @@ sanitized_build=$!
 
 # Every check is a CTest test (cmake/Checks.cmake lists the labels). The editor's need a display:
 # Xvfb gives every test one. Tests labelled "long" run for many minutes and are left to
-# `ctest -L long`.
+# `ctest -L long`. Checks that share a display, a JACK registry or a Wine prefix hold a lock on
+# it, so the rest run side by side: many spend their time waiting on a host or an emulator.
 status=0
 xvfb-run -a -s "-screen 0 1280x1024x24" \
-    ctest --test-dir build --output-on-failure -LE long || status=$?
+    ctest --test-dir build --output-on-failure -LE long -j "$(nproc)" || status=$?
 # CTest says which checks it skipped; their own output says why.
 awk '/^[0-9]+\/[0-9]+ Test: / { name = $3 } /^SKIP: / { print name ": " $0 }' \
     build/Testing/Temporary/LastTest.log
@@ -42,6 +43,6 @@ fi
 # has failed on, then a minute of fuzzing.
 for dir in build-fuzz build-tsan; do
     xvfb-run -a -s "-screen 0 1280x1024x24" \
-        ctest --test-dir "$dir" --output-on-failure -L sanitize -j 2
+        ctest --test-dir "$dir" --output-on-failure -L sanitize -j "$(nproc)"
 done
 scripts/fuzz.sh 60

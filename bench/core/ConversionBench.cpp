@@ -1,5 +1,6 @@
 // One channel's conversion to the model rate and back around a chain that does nothing: what the
-// conversion itself costs per 512-sample block, linear against band-limited.
+// conversion itself costs per 512-sample block, linear against band-limited, and at 48000 Hz the
+// band-limited one straight to four times the model rate.
 
 #include "rate/ChannelResampler.h"
 
@@ -18,7 +19,8 @@ void conversion(benchmark::State& state)
     constexpr int blockSize = 512;
     const auto rate = static_cast<double>(state.range(0));
     ChannelResampler channel;
-    channel.prepare(rate, blockSize, {state.range(1) != 0, 69});
+    const auto kind = state.range(1);
+    channel.prepare(rate, blockSize, {kind != 0, kind == 2 ? 87 : 69, kind == 2});
     std::vector<float> block(blockSize);
     int n = 0;
     for (auto _ : state)
@@ -31,8 +33,9 @@ void conversion(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * blockSize);
 }
 
-// The second argument is 1 for the band-limited conversion.
+// The second argument is 1 for the band-limited conversion, 2 for the straight one.
 BENCHMARK(conversion)->ArgsProduct({{48000, 96000, 192000}, {0, 1}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(conversion)->Args({48000, 2})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 } // namespace grindle

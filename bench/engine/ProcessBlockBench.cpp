@@ -1,6 +1,7 @@
 // The whole plug-in chain on 512-sample stereo blocks. The "realtime" counter is seconds of
 // stereo audio processed per second of one core. The last argument is 1 for the oversampled drive
-// stage.
+// stage. processBlock runs the best instruction set the processor has, processBlock_avx2 the AVX2
+// one on a processor that has more.
 
 #include "processor/FlexyParameter.h"
 #include "processor/ParameterLayout.h"
@@ -8,15 +9,19 @@
 
 #include <benchmark/benchmark.h>
 
+#include <optional>
+
 namespace
 {
-void processBlock(benchmark::State& state)
+void processBlockAt(benchmark::State& state, std::optional<grindle::SimdLevel> level)
 {
     const double rate = static_cast<double>(state.range(0));
     constexpr int blockSize = 512;
     juce::ScopedJuceInitialiser_GUI juce;
     TheGrindleAudioProcessor processor;
     processor.setOversampledDrive(state.range(1) != 0);
+    if (level)
+        processor.useSimdLevel(*level);
     processor.prepareToPlay(rate, blockSize);
 
     juce::Random random(1);
@@ -37,6 +42,11 @@ void processBlock(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * blockSize);
     state.counters["realtime"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * blockSize / rate, benchmark::Counter::kIsRate);
+}
+
+void processBlock(benchmark::State& state)
+{
+    processBlockAt(state, std::nullopt);
 }
 
 // What a host's stop of playback costs, with the knobs turned since the last one so that the
@@ -64,4 +74,12 @@ void reset(benchmark::State& state)
 BENCHMARK(processBlock)
     ->ArgsProduct({{44100, 48000, 96000}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
+const bool registeredAvx2 = []
+{
+    if (grindle::isSupported(grindle::SimdLevel::avx2))
+        benchmark::RegisterBenchmark("processBlock_avx2", processBlockAt, grindle::SimdLevel::avx2)
+            ->ArgsProduct({{44100, 48000, 96000}, {0, 1}})
+            ->Unit(benchmark::kMicrosecond);
+    return true;
+}();
 BENCHMARK(reset)->ArgsProduct({{0, 50, 100}, {0, 1}})->Unit(benchmark::kMicrosecond);

@@ -47,6 +47,15 @@ NeuralPedalEngine::NeuralPedalEngine(juce::AudioProcessorValueTreeState& paramet
         chains[channel] = chains[0];
 }
 
+bool NeuralPedalEngine::useSimdLevel(grindle::SimdLevel simdLevel)
+{
+    // Every channel runs on the same processor: the first refuses what all would.
+    for (auto& chain : chains)
+        if (!chain.useSimdLevel(simdLevel))
+            return false;
+    return true;
+}
+
 int NeuralPedalEngine::prepare(double sampleRate, int maximumBlockSize)
 {
     using grindle::StageTiming;
@@ -54,7 +63,7 @@ int NeuralPedalEngine::prepare(double sampleRate, int maximumBlockSize)
     if (!directMode)
         for (auto& resampler : resamplers)
             resampler.prepare(sampleRate, maximumBlockSize,
-                              StageTiming::conversionFor(oversampled));
+                              StageTiming::conversionFor(oversampled, sampleRate));
 
     for (auto& chain : chains)
         chain.setOversampled(oversampled);
@@ -121,11 +130,11 @@ void NeuralPedalEngine::processStereo(float* left, float* right, int numSamples)
     const auto knobs = [this] {
         return grindle::PedalChain::Knobs{now(gain), now(tone), now(level)};
     };
-    const auto pedals = [&](float* a, float* b, int count)
-    { grindle::PedalChain::processPair(chains[0], chains[1], a, b, count, knobs); };
+    const auto pedals = [&](float* a, float* b, const float* fourA, const float* fourB, int count)
+    { grindle::PedalChain::processPair(chains[0], chains[1], a, b, fourA, fourB, count, knobs); };
 
     if (directMode)
-        pedals(left, right, numSamples);
+        pedals(left, right, nullptr, nullptr, numSamples);
     else
         grindle::ChannelResampler::processPair(resamplers[0], resamplers[1], left, right,
                                                numSamples, pedals);
@@ -138,10 +147,11 @@ void NeuralPedalEngine::processChannel(int channel, float* samples, int numSampl
     const auto knobs = [this] {
         return grindle::PedalChain::Knobs{now(gain), now(tone), now(level)};
     };
-    const auto pedal = [&](float* run, int count) { chain.process(run, count, knobs); };
+    const auto pedal = [&](float* run, const float* fourTimes, int count)
+    { chain.process(run, fourTimes, count, knobs); };
 
     if (directMode)
-        pedal(samples, numSamples);
+        pedal(samples, nullptr, numSamples);
     else
         resamplers[static_cast<size_t>(channel)].process(samples, numSamples, pedal);
 }

@@ -32,6 +32,10 @@ public:
     void setOversampled(bool on) { oversampled = on; }
     bool isOversampled() const { return oversampled; }
 
+    // Chooses the instruction set of every channel's networks (the best the processor has unless
+    // asked); false, and no change, if the processor lacks it. Call it off the audio thread.
+    bool useSimdLevel(grindle::SimdLevel simdLevel);
+
     // Restarts every channel as prepare did, without allocating, in tens of microseconds: rings and
     // positions cleared, the networks at rest for the current knobs, the smoothers at the knobs.
     // The first block after it starts at the knobs as they are then.

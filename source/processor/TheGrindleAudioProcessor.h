@@ -50,6 +50,10 @@ public:
     // the audio thread.
     void setOversampledDrive(bool on);
     bool isOversampledDrive() const { return oversampledDrive.load(); }
+    // Runs the networks with the given instruction set rather than the best this processor has,
+    // to compare the sets in one build; false, and no change, if the processor lacks it.
+    bool useSimdLevel(grindle::SimdLevel level) { return engine->useSimdLevel(level); }
+
     // The latency either stage gives at the rate of the last preparation (44100 Hz before any),
     // in milliseconds, for what the editor tells the player.
     double stageLatencyMs(bool fourTimes) const;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <limits>
 #include <map>
 
@@ -56,7 +57,7 @@ struct Host
 
 struct OpenWindow
 {
-    OpenWindow() : window(processor, Host::write, &host, nullptr, &host.resizeFeature) {}
+    OpenWindow() : window(processor, ports, Host::write, &host, nullptr, &host.resizeFeature) {}
 
     juce::Component& face() { return *window.getChildComponent(0)->getChildComponent(0); }
     juce::Component& topBar() { return *window.getChildComponent(0)->getChildComponent(1); }
@@ -72,6 +73,8 @@ struct OpenWindow
     }
 
     TheGrindleAudioProcessor processor;
+    // No block has read them: the window knows nothing of the host's ports but what it hears.
+    Lv2ControlPorts ports{processor.parameters};
     Host host;
     Lv2EditorWindow window;
 };
@@ -130,6 +133,45 @@ TEST(Lv2EditorWindowTest, ARestoredStateReachesTheHost)
     open.idle();
     EXPECT_FLOAT_EQ(open.host.written(portOf("p2")), 0.25f);
     EXPECT_FLOAT_EQ(open.host.written(portOf("postgain")), -3.0f);
+}
+
+// A session saved before the parameters were ports: the plug-in holds the state's values, the
+// host's ports the defaults, which hosts repeat to a window as it opens. The window keeps the
+// plug-in's values and tells the host those, and those only; the host's next move still counts.
+TEST(Lv2EditorWindowTest, ValuesTheHostsPortsLackReachTheHostAsTheWindowOpens)
+{
+    TheGrindleAudioProcessor processor;
+    Lv2ControlPorts ports(processor.parameters);
+    std::array<float, Lv2Ports::parameterCount> hostPorts{};
+    for (std::uint32_t i = 0; i < Lv2Ports::parameterCount; ++i)
+    {
+        hostPorts[i] = parameterTable[i].defaultValue;
+        ports.connect(Lv2Ports::firstParameter + i, &hostPorts[i]);
+    }
+    parameter(processor, "p1").setValueNotifyingHost(0.7f);
+    parameter(processor, "pregain")
+        .setValueNotifyingHost(parameter(processor, "pregain").convertTo0to1(4.5f));
+    ports.keepParameterValues();
+    ports.readFromHost();
+
+    Host host;
+    Lv2EditorWindow window(processor, ports, Host::write, &host, nullptr, &host.resizeFeature);
+    for (std::uint32_t i = 0; i < Lv2Ports::parameterCount; ++i)
+        window.portEvent(Lv2Ports::firstParameter + i, sizeof(float), 0, &hostPorts[i]);
+    dispatchPendingMessages();
+    window.idle();
+    EXPECT_FLOAT_EQ(parameter(processor, "p1").value.load(), 0.7f);
+    EXPECT_FLOAT_EQ(parameter(processor, "pregain").value.load(), 4.5f);
+    EXPECT_FLOAT_EQ(host.written(portOf("p1")), 0.7f);
+    EXPECT_FLOAT_EQ(host.written(portOf("pregain")), 4.5f);
+    EXPECT_EQ(host.writes.size(), 2u);
+
+    const float tone = 0.2f;
+    window.portEvent(portOf("p1"), sizeof tone, 0, &tone);
+    dispatchPendingMessages();
+    window.idle();
+    EXPECT_FLOAT_EQ(parameter(processor, "p1").value.load(), tone);
+    EXPECT_EQ(host.writes[portOf("p1")].size(), 1u);
 }
 
 TEST(Lv2EditorWindowTest, TheHostLearnsTheSizeAndTheScale)

@@ -1,8 +1,8 @@
 // The standalone program's audio settings and muted-input banner, on a device of the test's own
 // with four inputs, as a guitarist with an interface has.
 #include "EditorTestSupport.h"
-#include "standalone/GuitarAudioSettings.h"
-#include "standalone/MutedInputBanner.h"
+#include "editor/standalone/GuitarAudioSettings.h"
+#include "editor/standalone/MutedInputBanner.h"
 
 #include <gtest/gtest.h>
 

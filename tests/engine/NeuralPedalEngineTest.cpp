@@ -106,7 +106,7 @@ TEST_F(NeuralPedalEngineTest, LatencyFollowsTheRateTable)
         double rate;
         int latency;
         int oversampled;
-    } table[] = {{22050, 0, filters}, {44100, 0, filters}, {47999, 0, filters}, {48000, 4, 127},
+    } table[] = {{22050, 0, filters}, {44100, 0, filters}, {47999, 0, filters}, {48000, 4, 48},
                  {88200, 6, 232},     {96000, 6, 253},     {176400, 10, 464},   {192000, 10, 506}};
     for (const auto& row : table)
         for (const bool on : {false, true})

@@ -23,12 +23,11 @@ circuit sampled at the model rate or above; at four times, below it.
 
 import os
 import re
-import shutil
-import subprocess
 
 import numpy as np
 from scipy.signal import kaiser_beta
 
+from . import header
 from .circuit import SAMPLE_RATE
 
 ATTENUATION_DB = 100.0
@@ -104,14 +103,7 @@ def write_header():
             "// Written by tools/model/halfband.py, which trains against these same taps.\n"
             "namespace grindle\n{\n" + "\n".join(s.declaration(s.design()) for s in STEPS)
             + "} // namespace grindle\n")
-    # Laid out as the format check wants it, so that a regenerated header passes unchanged.
-    clang_format = shutil.which("clang-format")
-    if clang_format is None:
-        raise SystemExit("halfband: no clang-format to lay out the header (scripts/setup.sh test)")
-    text = subprocess.run([clang_format, f"--assume-filename={HEADER}"], input=text, text=True,
-                          check=True, capture_output=True).stdout
-    with open(HEADER, "w") as f:
-        f.write(text)
+    header.write(HEADER, text, "halfband")
 
 
 def up(x):

@@ -5,7 +5,6 @@
 #include "processor/TheGrindleAudioProcessor.h"
 
 #include <cmath>
-#include <limits>
 
 namespace
 {
@@ -16,12 +15,18 @@ FlexyParameter& parameterAt(TheGrindleAudioProcessor& processor, std::uint32_t i
 } // namespace
 
 Lv2EditorWindow::Lv2EditorWindow(TheGrindleAudioProcessor& processorIn,
-                                 LV2UI_Write_Function writeIn, LV2UI_Controller controllerIn,
-                                 void* parentWindow, const LV2UI_Resize* hostResizeIn)
-    : processor(processorIn), write(writeIn), controller(controllerIn), hostResize(hostResizeIn),
-      editor(processorIn.createEditorIfNeeded())
+                                 const Lv2ControlPorts& portsIn, LV2UI_Write_Function writeIn,
+                                 LV2UI_Controller controllerIn, void* parentWindow,
+                                 const LV2UI_Resize* hostResizeIn)
+    : processor(processorIn), ports(portsIn), write(writeIn), controller(controllerIn),
+      hostResize(hostResizeIn), editor(processorIn.createEditorIfNeeded())
 {
-    hostValues.fill(std::numeric_limits<float>::quiet_NaN());
+    // The first idle call tells the host of every value its ports lack.
+    for (std::uint32_t index = 0; index < Lv2Ports::parameterCount; ++index)
+    {
+        hostValues[index] = ports.hostValue(index);
+        moved[index].store(!std::isnan(hostValues[index]));
+    }
     setOpaque(true);
     addAndMakeVisible(*editor);
     setSize(editor->getWidth(), editor->getHeight());
@@ -47,10 +52,12 @@ void Lv2EditorWindow::portEvent(std::uint32_t port, std::uint32_t size, std::uin
     const auto index = port - Lv2Ports::firstParameter;
     const float value = *static_cast<const float*>(data);
     hostValues[index] = value;
+    if (std::isnan(value) || value == ports.hostValue(index))
+        return;
     auto& parameter = parameterAt(processor, index);
     // The plug-in takes the same value from the port with its next block; setting it here too
     // moves the knob now, whether or not audio runs.
-    if (!std::isnan(value) && !juce::approximatelyEqual(value, parameter.value.load()))
+    if (!juce::approximatelyEqual(value, parameter.value.load()))
         parameter.setValueNotifyingHost(parameter.range.convertTo0to1(value));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "processor/lv2/Lv2ControlPorts.h"
 #include "processor/lv2/Lv2Ports.h"
 
 #include <lv2/ui/ui.h>
@@ -20,12 +21,14 @@ class Lv2EditorWindow : public juce::Component,
                         private juce::ComponentListener
 {
 public:
-    Lv2EditorWindow(TheGrindleAudioProcessor& processor, LV2UI_Write_Function write,
-                    LV2UI_Controller controller, void* parentWindow,
+    Lv2EditorWindow(TheGrindleAudioProcessor& processor, const Lv2ControlPorts& ports,
+                    LV2UI_Write_Function write, LV2UI_Controller controller, void* parentWindow,
                     const LV2UI_Resize* hostResize);
     ~Lv2EditorWindow() override;
 
-    // A control port's value from the host.
+    // A control port's value from the host. The value the plug-in last read from that port is no
+    // news: hosts repeat every port's value when a window opens, and the plug-in may hold another
+    // (a state saved before the parameters were ports), which the window then tells the host.
     void portEvent(std::uint32_t port, std::uint32_t size, std::uint32_t format, const void* data);
     // The host's turn to let the window work: tells the host of the parameters the editor moved.
     void idle();
@@ -44,6 +47,7 @@ private:
     void tellHostTheSize();
 
     TheGrindleAudioProcessor& processor;
+    const Lv2ControlPorts& ports;
     LV2UI_Write_Function write;
     LV2UI_Controller controller;
     const LV2UI_Resize* hostResize;

@@ -57,7 +57,7 @@ LV2UI_Handle instantiate(const LV2UI_Descriptor*, const char*, const char*,
         return nullptr;
     auto ui = std::make_unique<Lv2Ui>();
     ui->window = std::make_unique<Lv2EditorWindow>(
-        instance->plugin.processor(), write, controller, parent,
+        instance->plugin.processor(), instance->plugin.controlPorts(), write, controller, parent,
         static_cast<const LV2UI_Resize*>(lv2FeatureData(features, LV2_UI__resize)));
     if (const float scale = scaleFactor(features); scale > 0.0f)
         ui->window->setScale(scale);

@@ -46,12 +46,15 @@ void BypassCrossfade::delayInto(int channel, const float* input, int n)
     auto& past = history[static_cast<std::size_t>(channel)];
     auto& out = delayed[static_cast<std::size_t>(channel)];
     int& w = written[static_cast<std::size_t>(channel)];
+    // Positions wrap by comparison: a remainder per sample is a division, whose latency the
+    // position's chain from sample to sample would add up.
+    int r = w - delay < 0 ? w - delay + historySize : w - delay;
     for (int i = 0; i < n; ++i)
     {
-        past[static_cast<std::size_t>(w % historySize)] = input[i];
-        out[static_cast<std::size_t>(i)] =
-            past[static_cast<std::size_t>((w + historySize - delay) % historySize)];
-        w = (w + 1) % historySize;
+        past[static_cast<std::size_t>(w)] = input[i];
+        out[static_cast<std::size_t>(i)] = past[static_cast<std::size_t>(r)];
+        w = w + 1 == historySize ? 0 : w + 1;
+        r = r + 1 == historySize ? 0 : r + 1;
     }
 }
 

@@ -169,7 +169,7 @@ void PedalChain::runOversampledPair(PedalChain& a, PedalChain& b, float* outA, f
     {
         float four[2][4];
         for (int c = 0; c < 2; ++c)
-            chains[c]->fourTimes.up(chains[c]->inputs[i], four[c]);
+            chains[c]->upAt(i, four[c]);
         const float conditions[2] = {a.driveConditions[i], b.driveConditions[i]};
         for (int k = 0; k < 4; ++k)
         {
@@ -227,17 +227,14 @@ void PedalChain::runOversampled(float* out, int first, int n)
     for (int i = first; i < n; ++i)
     {
         const float condition = driveConditions[i];
-        bool tonePending = i > first;
-        driven = fourTimes.process(inputs[i],
-                                   [&](float x)
-                                   {
-                                       if (!tonePending)
-                                           return driveX4.forward(x, condition);
-                                       tonePending = false;
-                                       return driveBesideTone(driveX4.view(), toneX4.view(), x,
-                                                              condition, driven,
-                                                              toneConditions[i - 1], out + i - 1);
-                                   });
+        float four[4];
+        upAt(i, four);
+        four[0] = i > first ? driveBesideTone(driveX4.view(), toneX4.view(), four[0], condition,
+                                              driven, toneConditions[i - 1], out + i - 1)
+                            : driveX4.forward(four[0], condition);
+        for (int k = 1; k < 4; ++k)
+            four[k] = driveX4.forward(four[k], condition);
+        driven = fourTimes.down(four);
     }
     out[n - 1] = toneX4.forward(driven, toneConditions[n - 1]);
 }

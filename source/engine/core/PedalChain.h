@@ -64,12 +64,21 @@ public:
     // called once per sample, in order.
     template <class KnobSource> void process(float* samples, int count, KnobSource&& knobs)
     {
+        process(samples, nullptr, count, knobs);
+    }
+
+    // As process, the oversampled stage given its input already at four times the rate, four
+    // samples per output into samples, when fourTimesIn is not null.
+    template <class KnobSource>
+    void process(float* samples, const float* fourTimesIn, int count, KnobSource&& knobs)
+    {
         for (int done = 0; done < count; done += chunkSize)
         {
             const int n = std::min(chunkSize, count - done);
             float* s = samples + done;
+            takeFourTimes(fourTimesIn, done);
             for (int i = 0; i < n; ++i)
-                take(i, s[i], knobs());
+                take(i, inputAt(s, i), knobs());
             runNetworks(s, n);
         }
     }
@@ -81,14 +90,25 @@ public:
     static void processPair(PedalChain& a, PedalChain& b, float* samplesA, float* samplesB,
                             int count, KnobSource&& knobs)
     {
+        processPair(a, b, samplesA, samplesB, nullptr, nullptr, count, knobs);
+    }
+
+    // As processPair, with the four-times-rate inputs process takes.
+    template <class KnobSource>
+    static void processPair(PedalChain& a, PedalChain& b, float* samplesA, float* samplesB,
+                            const float* fourTimesA, const float* fourTimesB, int count,
+                            KnobSource&& knobs)
+    {
         for (int done = 0; done < count; done += chunkSize)
         {
             const int n = std::min(chunkSize, count - done);
+            a.takeFourTimes(fourTimesA, done);
+            b.takeFourTimes(fourTimesB, done);
             for (int i = 0; i < n; ++i)
             {
                 const Knobs target = knobs();
-                a.take(i, samplesA[done + i], target);
-                b.take(i, samplesB[done + i], target);
+                a.take(i, a.inputAt(samplesA + done, i), target);
+                b.take(i, b.inputAt(samplesB + done, i), target);
             }
             runPair(a, b, samplesA + done, samplesB + done, n);
         }
@@ -122,6 +142,27 @@ private:
         smoothedLevel = stepToward(smoothedLevel, target.level, levelStep);
         levels[i] = smoothedLevel;
         inputs[i] = s;
+    }
+    void takeFourTimes(const float* given, int done)
+    {
+        fourTimesInput = given != nullptr ? given + 4 * done : nullptr;
+    }
+    // Sample i of the chunk; given at four times the rate, the sum of its four, which the networks
+    // do not read but which marks a poisoned input as one would.
+    float inputAt(const float* s, int i) const
+    {
+        if (fourTimesInput == nullptr)
+            return s[i];
+        const float* four = fourTimesInput + 4 * i;
+        return four[0] + four[1] + four[2] + four[3];
+    }
+    // The four high-rate inputs of sample i of the chunk: given, or brought up from the model rate.
+    void upAt(int i, float (&four)[4])
+    {
+        if (fourTimesInput == nullptr)
+            fourTimes.up(inputs[i], four);
+        else
+            std::copy_n(fourTimesInput + 4 * i, 4, four);
     }
     void runNetworks(float* out, int n);
     static void runPair(PedalChain& a, PedalChain& b, float* outA, float* outB, int n);
@@ -166,6 +207,8 @@ private:
     float driveConditions[chunkSize] = {};
     float toneConditions[chunkSize] = {};
     float levels[chunkSize] = {};
+    // The current chunk's four-times-rate input, or null.
+    const float* fourTimesInput = nullptr;
 };
 
 } // namespace grindle

@@ -16,8 +16,9 @@ struct StageTiming
     static bool resamples(double hostRate);
 
     // The conversion around the chain of the base stage (linear) or the four-times stage
-    // (band-limited, the chain's own delay included in its whole number of host samples).
-    static RateConversion conversionFor(bool fourTimes);
+    // (band-limited, the chain's own delay included in its whole number of host samples; where it
+    // exists, straight to four times the model rate, the stage's way up left out).
+    static RateConversion conversionFor(bool fourTimes, double hostRate);
 
     static int latency(double hostRate, bool fourTimes);
 

@@ -13,7 +13,8 @@ Lv2ControlPorts::Lv2ControlPorts(juce::AudioProcessorValueTreeState& state)
         parameters[i] = findFlexyParameter(state, parameterTable[i].id);
         jassert(parameters[i] != nullptr);
     }
-    seen.fill(std::numeric_limits<float>::quiet_NaN());
+    for (auto& value : seen)
+        value.store(std::numeric_limits<float>::quiet_NaN());
 }
 
 void Lv2ControlPorts::connect(std::uint32_t port, const float* data)
@@ -30,16 +31,17 @@ void Lv2ControlPorts::readFromHost()
         if (ports[i] == nullptr)
             continue;
         const float value = *ports[i];
+        const float before = seen[i].load();
         // Equal values, and a host that keeps sending NaN, change nothing.
-        if (value == seen[i] || (std::isnan(value) && std::isnan(seen[i])))
+        if (value == before || (std::isnan(value) && std::isnan(before)))
             continue;
-        seen[i] = value;
+        seen[i].store(value);
         auto& parameter = *parameters[i];
         if (keep || std::isnan(value))
             continue;
-        const float before = parameter.value.load();
+        const float held = parameter.value.load();
         parameter.setValue(parameter.range.convertTo0to1(value));
-        if (parameter.value.load() != before)
+        if (parameter.value.load() != held)
             changed[i].store(true);
     }
 }

@@ -30,11 +30,13 @@ public:
     // tree among them) of every value the host changed.
     void announceHostChanges();
 
+    // Any thread: the value the parameter's port held when last read; NaN before the first block.
+    float hostValue(std::uint32_t index) const { return seen[index].load(); }
+
 private:
     std::array<FlexyParameter*, Lv2Ports::parameterCount> parameters{};
     std::array<const float*, Lv2Ports::parameterCount> ports{};
-    // What the host's port held when last read; NaN before the first block.
-    std::array<float, Lv2Ports::parameterCount> seen{};
+    std::array<std::atomic<float>, Lv2Ports::parameterCount> seen{};
     std::array<std::atomic<bool>, Lv2Ports::parameterCount> changed{};
     std::atomic<bool> keepPending{false};
 };

@@ -29,6 +29,7 @@ public:
     LV2_State_Status restore(LV2_State_Retrieve_Function retrieve, LV2_State_Handle handle);
 
     TheGrindleAudioProcessor& processor() { return *audioProcessor; }
+    const Lv2ControlPorts& controlPorts() const { return controls; }
 
     // The longest block a host that names none is assumed to send; longer ones are processed
     // in pieces all the same.

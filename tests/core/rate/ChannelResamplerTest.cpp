@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <numbers>
@@ -184,25 +185,36 @@ double sineAt(double frequency, double rate, double n)
     return 0.5 * std::sin(2.0 * std::numbers::pi * frequency * n / rate);
 }
 
-// The error against the input sine delayed by the latency, over its level, in dB; or, for a
-// tone the model rate cannot carry, the output's level over the input's.
-double bandLimitedErrorDb(double rate, double frequency, int chainDelay,
-                          const std::function<int(int)>& nextSize, int maximum)
+// A fifth of a second of the sine through a channel so prepared, in blocks whose sizes come from
+// nextSize.
+template <class Chain>
+std::vector<float> sineThrough(double rate, double frequency, RateConversion conversion,
+                               Chain chain, const std::function<int(int)>& nextSize, int maximum)
 {
     ChannelResampler channel;
-    channel.prepare(rate, maximum, {true, chainDelay});
-    const int latency = ChannelResampler::latencyFor(rate, {true, chainDelay});
+    channel.prepare(rate, maximum, conversion);
     const int total = static_cast<int>(rate / 5);
     std::vector<float> signal(static_cast<std::size_t>(total));
     for (int n = 0; n < total; ++n)
         signal[static_cast<std::size_t>(n)] = static_cast<float>(sineAt(frequency, rate, n));
-    DelayChain chain(chainDelay);
     for (int done = 0, block = 0; done < total; ++block)
     {
         const int n = std::min(nextSize(block), total - done);
         channel.process(signal.data() + done, n, chain);
         done += n;
     }
+    return signal;
+}
+
+// The error against the input sine delayed by the latency, over its level, in dB; or, for a
+// tone the model rate cannot carry, the output's level over the input's.
+double bandLimitedErrorDb(double rate, double frequency, int chainDelay,
+                          const std::function<int(int)>& nextSize, int maximum)
+{
+    const int latency = ChannelResampler::latencyFor(rate, {true, chainDelay});
+    const auto signal =
+        sineThrough(rate, frequency, {true, chainDelay}, DelayChain(chainDelay), nextSize, maximum);
+    const int total = static_cast<int>(signal.size());
     const bool passes = frequency < 20000.0;
     double error = 0.0, level = 0.0;
     for (int n = total / 2; n < total; ++n)
@@ -233,6 +245,113 @@ TEST(ChannelResamplerTest, BandLimitedDelaysByTheLatencyExactly)
                       [](int b) { return 1 + (b * 37) % 97; }, 97),
                   -80.0);
     }
+}
+
+// Straight to four times the model rate, around a chain whose output for each model-rate sample
+// is the four-times sample delay samples before the first of its four: again the input delayed by
+// exactly the reported latency, whatever the blocks, but for the filters' ripple of a hundredth
+// of a dB in the pass band.
+struct FourTimesDelayChain
+{
+    explicit FourTimesDelayChain(int samples) : line(static_cast<std::size_t>(samples), 0.0f) {}
+
+    void operator()(float* run, const float* four, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            for (int k = 0; k < 4; ++k)
+            {
+                const float oldest = std::exchange(line[next], four[4 * i + k]);
+                if (k == 0)
+                    run[i] = oldest;
+                next = (next + 1) % line.size();
+            }
+    }
+
+    std::vector<float> line;
+    std::size_t next = 0;
+};
+
+// The sine that comes out, against the input's delayed by the latency: its phase error in
+// radians, its gain in dB and what is left beside it, in dB under the input.
+struct SineFit
+{
+    double phase, gainDb, restDb;
+};
+
+SineFit straightFit(double frequency, int chainDelay, const std::function<int(int)>& nextSize,
+                    int maximum)
+{
+    const double rate = 48000.0;
+    const RateConversion conversion{true, chainDelay, true};
+    const int latency = ChannelResampler::latencyFor(rate, conversion);
+    const auto signal = sineThrough(rate, frequency, conversion, FourTimesDelayChain(chainDelay),
+                                    nextSize, maximum);
+    const int total = static_cast<int>(signal.size());
+    // Least squares of the output on the delayed input's sine and cosine.
+    const double w = 2.0 * std::numbers::pi * frequency / rate;
+    double ss = 0.0, sc = 0.0, cc = 0.0, ys = 0.0, yc = 0.0;
+    const int first = total / 2;
+    for (int n = first; n < total; ++n)
+    {
+        const double y = signal[static_cast<std::size_t>(n)];
+        const double sn = 0.5 * std::sin(w * (n - latency));
+        const double cn = 0.5 * std::cos(w * (n - latency));
+        ss += sn * sn;
+        sc += sn * cn;
+        cc += cn * cn;
+        ys += y * sn;
+        yc += y * cn;
+    }
+    const double det = ss * cc - sc * sc;
+    const double s = (ys * cc - yc * sc) / det;
+    const double c = (yc * ss - ys * sc) / det;
+    double rest = 0.0, level = 0.0;
+    for (int n = first; n < total; ++n)
+    {
+        const double fitted =
+            0.5 * (s * std::sin(w * (n - latency)) + c * std::cos(w * (n - latency)));
+        rest += std::pow(signal[static_cast<std::size_t>(n)] - fitted, 2.0);
+        level += std::pow(sineAt(frequency, rate, n), 2.0);
+    }
+    return {std::atan2(c, s), 20.0 * std::log10(std::hypot(s, c)), 10.0 * std::log10(rest / level)};
+}
+
+TEST(ChannelResamplerTest, StraightToFourTimesDelaysByTheLatencyExactly)
+{
+    // The four-times stage's own way down delays by 87 four-times samples. Up to 16 kHz: the way
+    // back lets the images of 16.1 to 18 kHz through to 20..21.9 kHz, above the band it keeps.
+    EXPECT_TRUE(ChannelResampler::convertsStraight(48000.0));
+    EXPECT_FALSE(ChannelResampler::convertsStraight(96000.0));
+    EXPECT_EQ(ChannelResampler::latencyFor(48000.0, {true, 87, true}), 48);
+    const struct
+    {
+        double frequency;
+        int chainDelay;
+    } table[] = {{997, 87}, {15000, 87}, {16000, 87}, {3001, 1}, {6001, 70}, {6001, 130}};
+    const struct
+    {
+        const char* name;
+        int maximum;
+        std::function<int(int)> size;
+    } patterns[] = {
+        {"varied", 97, [](int b) { return 1 + (b * 37) % 97; }},
+        {"1", 1, [](int) { return 1; }},
+        {"8 times the maximum", 32, [](int) { return 256; }},
+    };
+    for (const auto& row : table)
+        for (const auto& blocks : patterns)
+        {
+            SCOPED_TRACE(testing::Message() << row.frequency << " Hz sine, chain " << row.chainDelay
+                                            << ", blocks " << blocks.name);
+            const SineFit fit =
+                straightFit(row.frequency, row.chainDelay, blocks.size, blocks.maximum);
+            // A tenth of a step of the filters' grid is 0.0014 radians at 16000 Hz.
+            EXPECT_LT(std::abs(fit.phase), 2e-5);
+            EXPECT_LT(std::abs(fit.gainDb), 0.02);
+            // The chain keeps every fourth sample unfiltered, so what each filter leaves of the
+            // images, about 90 dB down, folds back as a dozen lines: about 75 dB down together.
+            EXPECT_LT(fit.restDb, -70.0);
+        }
 }
 
 TEST(ChannelResamplerTest, BandLimitedStopsWhatTheModelRateCannotCarry)
@@ -269,6 +388,37 @@ TEST(ChannelResamplerTest, BandLimitedHoldsForAnyBlocks)
         }
 }
 
+// Two channels' sines, of 300 and 800 Hz.
+std::array<std::vector<float>, 2> twoSines(double rate)
+{
+    std::array<std::vector<float>, 2> signal;
+    for (std::size_t c = 0; c < 2; ++c)
+    {
+        signal[c].resize(6000);
+        for (std::size_t n = 0; n < signal[c].size(); ++n)
+            signal[c][n] = static_cast<float>(
+                sineAt(300.0 + 500.0 * static_cast<double>(c), rate, static_cast<double>(n)));
+    }
+    return signal;
+}
+
+// Runs pair(a, b, n) over both channels in blocks of many sizes, some beyond the maximum of 128,
+// and expects what each channel alone gave.
+template <class Pair>
+void inPairBlocks(std::array<std::vector<float>, 2>& signal,
+                  const std::array<std::vector<float>, 2>& expected, Pair&& pair)
+{
+    for (int done = 0, block = 0; done < 6000; ++block)
+    {
+        const int n = std::min(block % 5 == 0 ? 700 : 1 + 37 * block % 128, 6000 - done);
+        pair(signal[0].data() + done, signal[1].data() + done, n);
+        done += n;
+    }
+    for (std::size_t c = 0; c < 2; ++c)
+        for (std::size_t n = 0; n < signal[c].size(); ++n)
+            ASSERT_EQ(signal[c][n], expected[c][n]) << "channel " << c << " sample " << n;
+}
+
 // Two channels converted together: the same bits as each converted alone, around chains that
 // keep state, for both conversions, blocks beyond the maximum among them; in step only while
 // both have converted the same.
@@ -290,35 +440,23 @@ TEST(ChannelResamplerTest, PairEqualsEachChannelAlone)
             for (auto* channel : {&pair[0], &pair[1], &alone[0], &alone[1]})
                 channel->prepare(rate, 128, {bandLimited, 69});
             EXPECT_TRUE(pair[0].inStepWith(pair[1]));
-            std::vector<float> signal[2], expected[2];
-            for (int c = 0; c < 2; ++c)
-            {
-                signal[c].resize(6000);
-                for (std::size_t n = 0; n < signal[c].size(); ++n)
-                    signal[c][n] =
-                        static_cast<float>(sineAt(300.0 + 500.0 * c, rate, static_cast<double>(n)));
-                expected[c] = signal[c];
-            }
+            auto signal = twoSines(rate);
+            auto expected = signal;
             float memory[4] = {};
             for (int c = 0; c < 2; ++c)
                 alone[c].process(expected[c].data(), 6000, echo(memory[c]));
             const auto echoA = echo(memory[2]);
             const auto echoB = echo(memory[3]);
-            for (int done = 0, block = 0; done < 6000; ++block)
-            {
-                const int n = std::min(block % 5 == 0 ? 700 : 1 + 37 * block % 128, 6000 - done);
-                ChannelResampler::processPair(pair[0], pair[1], signal[0].data() + done,
-                                              signal[1].data() + done, n,
-                                              [&](float* a, float* b, int count)
-                                              {
-                                                  echoA(a, count);
-                                                  echoB(b, count);
-                                              });
-                done += n;
-            }
-            for (int c = 0; c < 2; ++c)
-                for (std::size_t n = 0; n < signal[c].size(); ++n)
-                    ASSERT_EQ(signal[c][n], expected[c][n]) << "channel " << c << " sample " << n;
+            inPairBlocks(signal, expected,
+                         [&](float* a, float* b, int n)
+                         {
+                             ChannelResampler::processPair(pair[0], pair[1], a, b, n,
+                                                           [&](float* runA, float* runB, int count)
+                                                           {
+                                                               echoA(runA, count);
+                                                               echoB(runB, count);
+                                                           });
+                         });
             EXPECT_TRUE(pair[0].inStepWith(pair[1]));
             float block[16] = {};
             pair[0].process(block, 16, identity);
@@ -329,22 +467,69 @@ TEST(ChannelResamplerTest, PairEqualsEachChannelAlone)
         }
 }
 
-// What the chain makes of silence comes out from the first sample, as before the stream.
+// Straight to four times the model rate, two channels together give each one's bits, around
+// chains that keep state and read all four inputs.
+TEST(ChannelResamplerTest, StraightPairEqualsEachChannelAlone)
+{
+    const auto echo = [](float& memory)
+    {
+        return [&memory](float* run, const float* four, int count)
+        {
+            for (int i = 0; i < count; ++i)
+                run[i] = std::exchange(memory, four[4 * i] * 0.5f) + four[4 * i + 1] -
+                         four[4 * i + 2] * four[4 * i + 3];
+        };
+    };
+    const RateConversion straight{true, 87, true};
+    ChannelResampler pair[2], alone[2];
+    for (auto* channel : {&pair[0], &pair[1], &alone[0], &alone[1]})
+        channel->prepare(48000.0, 128, straight);
+    auto signal = twoSines(48000.0);
+    auto expected = signal;
+    float memory[4] = {};
+    for (int c = 0; c < 2; ++c)
+        alone[c].process(expected[c].data(), 6000, echo(memory[c]));
+    const auto echoA = echo(memory[2]);
+    const auto echoB = echo(memory[3]);
+    inPairBlocks(signal, expected,
+                 [&](float* a, float* b, int n)
+                 {
+                     ChannelResampler::processPair(pair[0], pair[1], a, b, n,
+                                                   [&](float* runA, float* runB, const float* fourA,
+                                                       const float* fourB, int count)
+                                                   {
+                                                       echoA(runA, fourA, count);
+                                                       echoB(runB, fourB, count);
+                                                   });
+                 });
+    EXPECT_TRUE(pair[0].inStepWith(pair[1]));
+    EXPECT_FALSE(pair[0].inStepWith(ChannelResampler{}));
+}
+
+// What the chain makes of silence comes out from the first sample, as before the stream, for
+// both band-limited conversions.
 TEST(ChannelResamplerTest, BandLimitedStartsAtTheLeadIn)
 {
-    ChannelResampler channel;
-    channel.prepare(48000.0, 64, {true, 69});
-    for (const float rest : {0.0f, -0.25f})
+    for (const RateConversion conversion :
+         {RateConversion{true, 69}, RateConversion{true, 87, true}})
     {
-        channel.reset(rest);
-        std::vector<float> block(64);
-        for (int b = 0; b < 10; ++b)
+        ChannelResampler channel;
+        channel.prepare(48000.0, 64, conversion);
+        for (const float rest : {0.0f, -0.25f})
         {
-            std::fill(block.begin(), block.end(), 0.0f);
-            channel.process(block.data(), 64,
-                            [rest](float* run, int count) { std::fill_n(run, count, rest); });
-            for (float s : block)
-                ASSERT_NEAR(s, rest, 1e-6f) << "block " << b;
+            SCOPED_TRACE(testing::Message()
+                         << "straight " << conversion.fourTimesIn << ", rest " << rest);
+            channel.reset(rest);
+            std::vector<float> block(64);
+            for (int b = 0; b < 10; ++b)
+            {
+                std::fill(block.begin(), block.end(), 0.0f);
+                channel.process(block.data(), 64,
+                                [rest](float* run, int count) { std::fill_n(run, count, rest); });
+                // The straight conversion's phases pass a constant to about 1e-5 as designed.
+                for (float s : block)
+                    ASSERT_NEAR(s, rest, conversion.fourTimesIn ? 1e-5f : 1e-6f) << "block " << b;
+            }
         }
     }
 }

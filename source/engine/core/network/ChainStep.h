@@ -14,17 +14,18 @@ namespace grindle::simd
 
 // The drive steps of N channels' samples, each beside the tone step of its channel's sample
 // before, phase by phase: N chains' independent work in every phase. Writes each channel's drive
-// output to driven and its tone output through toneOutput.
-template <class P, int N>
+// output to driven and its tone output through toneOutput. DH is the drive network's hidden size,
+// another than the shipped one only for measuring what a smaller network would cost.
+template <class P, int N, int DH = driveHiddenSize>
 void driveBesideTone(const GruView* const (&drive)[N], const GruView* const (&tone)[N],
                      const float (&x0)[N], const float (&x1)[N], const float (&toneX0)[N],
                      const float (&toneX1)[N], float (&driven)[N], float* const (&toneOutput)[N])
 {
-    using D = GruPhases<P, driveHiddenSize>;
+    using D = GruPhases<P, DH>;
     using T = GruPhases<P, toneHiddenSize>;
     constexpr int gateCount = 2 * D::chunks + 2 * T::chunks;
     constexpr int candidateCount = D::chunks + T::chunks;
-    alignas(64) float driveProduct[N][3 * driveHiddenSize];
+    alignas(64) float driveProduct[N][3 * DH];
     alignas(64) float toneProduct[N][3 * toneHiddenSize];
     typename P::V gates[N * gateCount];
     typename P::V candidates[N * candidateCount];

@@ -18,6 +18,12 @@ public:
     // model-rate sample, so the way down waits one sample at twice the rate to make it whole.
     static constexpr int latency =
         2 * static_cast<int>(halfBandTaps2x.size()) - 1 + static_cast<int>(halfBandTaps4x.size());
+    // The two ways apart, in four-times-rate samples: up, from a model-rate sample to the first
+    // of its four (each step its filter's centre, the first's at twice the rate); down, from the
+    // first of four to what comes out of them.
+    static constexpr int upDelay = 2 * (2 * static_cast<int>(halfBandTaps2x.size()) - 1) +
+                                   2 * static_cast<int>(halfBandTaps4x.size()) - 1;
+    static constexpr int downDelay = 4 * latency - upDelay;
 
     // As after a long silence in, with rest coming out of the process at the high rate.
     void reset(float rest)

@@ -1,5 +1,7 @@
 #include "rate/ChannelResampler.h"
 
+#include "rate/HostRateTaps.h"
+
 #include <cmath>
 #include <numeric>
 
@@ -16,9 +18,43 @@ ChannelResampler::RateRatio ChannelResampler::rateRatio(double hostRate)
     return {host / common, model / common};
 }
 
+bool ChannelResampler::convertsStraight(double hostRate)
+{
+    const auto ratio = rateRatio(hostRate);
+    const auto designed = rateRatio(straightHostRate);
+    return ratio.host == designed.host && ratio.model == designed.model;
+}
+
+namespace
+{
+// On the grid the straight conversions are designed on, a host sample is ratio.model steps, a
+// model-rate sample ratio.host steps and a four-times-rate one a quarter of that. From the
+// stream's start to what output m of the way back holds: both filters' delays, the chain's, and
+// the way back's start position, less m host samples.
+std::int64_t straightDelay(ChannelResampler::RateRatio ratio, int chainDelay)
+{
+    return static_cast<std::int64_t>(hostToFourTimesTaps.size() - 1) + chainDelay * ratio.host / 4 +
+           static_cast<std::int64_t>(modelToHostTaps.size() - 1);
+}
+} // namespace
+
 ChannelResampler::Timing ChannelResampler::timingFor(double hostRate, RateConversion conversion)
 {
     const auto ratio = rateRatio(hostRate);
+    if (conversion.fourTimesIn)
+    {
+        // Output m reads the model-rate samples up to its position, the way back's start plus m
+        // host samples; the last of them waits for the last of its four, three four-times
+        // samples later, which must have come in with host sample m plus the outputs held back.
+        // The earliest whole number of host samples that allows is the latency.
+        const std::int64_t delay = straightDelay(ratio, conversion.chainDelay);
+        const std::int64_t slack = ratio.model - 1 - 3 * ratio.host / 4;
+        const std::int64_t latency = (delay - slack + ratio.model - 1) / ratio.model;
+        const std::int64_t beyond = std::max<std::int64_t>(0, latency * ratio.model - delay);
+        const std::int64_t heldBack = (beyond + ratio.model - 1) / ratio.model;
+        return {0, static_cast<int>(heldBack),
+                delay - latency * ratio.model + heldBack * ratio.model};
+    }
     if (!conversion.bandLimited)
         return {primingSamples, static_cast<int>((hostRate + hostRate) / modelRate), 0};
     // The silence ahead covers the reads ahead of the way in; the outputs held back, those of
@@ -35,6 +71,10 @@ int ChannelResampler::latencyFor(double hostRate, RateConversion conversion)
 {
     const auto timing = timingFor(hostRate, conversion);
     const auto ratio = rateRatio(hostRate);
+    if (conversion.fourTimesIn)
+        return timing.heldBack + static_cast<int>((straightDelay(ratio, conversion.chainDelay) -
+                                                   timing.startFraction) /
+                                                  ratio.model);
     const auto chain =
         conversion.bandLimited ? conversion.chainDelay * ratio.host / ratio.model : 0;
     return timing.priming + timing.heldBack + static_cast<int>(chain);
@@ -50,7 +90,17 @@ void ChannelResampler::prepare(double hostRate, int maximumBlockSize, RateConver
     priming = timing.priming;
     heldBack = timing.heldBack;
     int reach = 8;
-    if (conversion.bandLimited)
+    if (conversion.fourTimesIn)
+    {
+        const auto ratio = rateRatio(hostRate);
+        const auto common = std::gcd(4 * ratio.model, ratio.host);
+        straightToFour.prepare(hostToFourTimesTaps, static_cast<int>(4 * ratio.model / common),
+                               static_cast<int>(ratio.host / common), 0);
+        straightToHost.prepare(modelToHostTaps, static_cast<int>(ratio.host),
+                               static_cast<int>(ratio.model), timing.startFraction);
+        reach += 4 * (straightToFour.getReach() + straightToHost.getReach());
+    }
+    else if (conversion.bandLimited)
     {
         const auto ratio = rateRatio(hostRate);
         sincToModel.prepare(ratio.host, ratio.model, 0);
@@ -60,6 +110,7 @@ void ChannelResampler::prepare(double hostRate, int maximumBlockSize, RateConver
     // Reads trail the newest sample by one piece plus the interpolation's reach and latency.
     const int capacity = 3 * pieceSize + reach;
     hostRing.allocate(capacity);
+    fourRing.allocate(conversion.fourTimesIn ? 4 * capacity : 0);
     modelRing.allocate(capacity);
     reset(0.0f);
 }
@@ -67,6 +118,7 @@ void ChannelResampler::prepare(double hostRate, int maximumBlockSize, RateConver
 void ChannelResampler::reset(float newLeadIn)
 {
     hostRing.clear();
+    fourRing.clear();
     modelRing.clear();
     for (int i = 0; i < priming; ++i)
         hostRing.push(0.0f);
@@ -78,6 +130,8 @@ void ChannelResampler::reset(float newLeadIn)
     toHost.reset(ratio.model, ratio.host);
     sincToModel.reset(0.0f);
     sincToHost.reset(newLeadIn);
+    straightToFour.reset(0.0f);
+    straightToHost.reset(newLeadIn);
     hostTotal = 0;
     nextModelIndex = 0;
     outputOffset = heldBack;
@@ -90,7 +144,14 @@ void ChannelResampler::takeIn(const float* samples, int n)
         hostRing.push(samples[i]);
     hostTotal += n;
 
-    if (conversion.bandLimited)
+    if (conversion.fourTimesIn)
+    {
+        straightToFour.runInto(hostRing.count(), hostRing, fourRing);
+        // A model-rate slot for every four in, for the chain's outputs.
+        while (modelRing.count() < fourRing.count() / 4)
+            modelRing.push(0.0f);
+    }
+    else if (conversion.bandLimited)
         sincToModel.runInto(hostRing.count(), hostRing, modelRing);
     else
         toModel.runInto(hostTotal, hostRing, modelRing);
@@ -103,7 +164,9 @@ void ChannelResampler::giveOut(float* samples, int n)
     std::fill_n(samples, skip, leadIn);
     outputOffset -= skip;
     const std::int64_t written =
-        conversion.bandLimited
+        conversion.fourTimesIn
+            ? straightToHost.runInto(modelRing.count(), modelRing, samples + skip, n - skip)
+        : conversion.bandLimited
             ? sincToHost.runInto(modelRing.count(), modelRing, samples + skip, n - skip)
             : toHost.runInto(toModel.produced(), modelRing, samples + skip, n - skip);
     // The exact phases always have the model samples ready; should they ever not be, silence

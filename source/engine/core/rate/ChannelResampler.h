@@ -2,12 +2,14 @@
 
 #include "rate/FractionalResampler.h"
 #include "rate/ModelRate.h"
+#include "rate/PolyphaseResampler.h"
 #include "rate/SampleRing.h"
 #include "rate/SincResampler.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 
 namespace grindle
 {
@@ -20,6 +22,11 @@ struct RateConversion
 {
     bool bandLimited = false;
     int chainDelay = 0;
+    // Band-limited straight up to four times the model rate, around a chain that makes one
+    // model-rate sample of every four it takes, and from the model rate back: one filter each way
+    // instead of two. chainDelay is then in four-times-rate samples, from the first of a
+    // model-rate sample's four to what its output holds. Only at straightHostRate.
+    bool fourTimesIn = false;
 };
 
 // One channel's conversion from the host rate to the model rate and back, around a chain that
@@ -45,6 +52,9 @@ public:
     };
     static RateRatio rateRatio(double hostRate);
 
+    // Whether the conversion straight to four times the model rate exists for this host rate.
+    static bool convertsStraight(double hostRate);
+
     // Allocates the rings and restarts the stream.
     void prepare(double hostRate, int maximumBlockSize, RateConversion conversion = {});
 
@@ -54,11 +64,20 @@ public:
 
     // Converts numSamples samples in place; chain(float* samples, int count) rewrites runs of
     // model-rate samples in place, each sample once, in order. Blocks longer than the announced
-    // maximum are cut into pieces the rings can hold.
+    // maximum are cut into pieces the rings can hold. A chain that takes
+    // (float* samples, const float* fourTimes, int count) is also given, straight to four times
+    // the model rate, the four inputs of each model-rate sample (else null), and writes its
+    // outputs into samples.
     template <class Chain> void process(float* samples, int numSamples, Chain&& chain)
     {
         inStep<1>({this}, {samples}, numSamples,
-                  [&](float* const(&runs)[1], int count) { chain(runs[0], count); });
+                  [&](float* const(&runs)[1], const float* const(&fours)[1], int count)
+                  {
+                      if constexpr (std::is_invocable_v<Chain&, float*, const float*, int>)
+                          chain(runs[0], fours[0], count);
+                      else
+                          chain(runs[0], count);
+                  });
     }
 
     // Whether the two were prepared alike and have converted as many samples since their resets,
@@ -67,19 +86,28 @@ public:
     {
         return rate == other.rate && conversion.bandLimited == other.conversion.bandLimited &&
                conversion.chainDelay == other.conversion.chainDelay &&
+               conversion.fourTimesIn == other.conversion.fourTimesIn &&
                pieceSize == other.pieceSize && hostTotal == other.hostTotal &&
                nextModelIndex == other.nextModelIndex && outputOffset == other.outputOffset;
     }
 
     // Two channels in step, given blocks of the same length, converted together: their model-rate
-    // runs go to chain(float* a, float* b, int count) together. The same bits as each channel's
-    // process.
+    // runs go to chain(float* a, float* b, int count) together, or, as process does, to
+    // chain(float* a, float* b, const float* fourTimesA, const float* fourTimesB, int count).
+    // The same bits as each channel's process.
     template <class Chain>
     static void processPair(ChannelResampler& a, ChannelResampler& b, float* samplesA,
                             float* samplesB, int numSamples, Chain&& chain)
     {
         inStep<2>({&a, &b}, {samplesA, samplesB}, numSamples,
-                  [&](float* const(&runs)[2], int count) { chain(runs[0], runs[1], count); });
+                  [&](float* const(&runs)[2], const float* const(&fours)[2], int count)
+                  {
+                      if constexpr (std::is_invocable_v<Chain&, float*, float*, const float*,
+                                                        const float*, int>)
+                          chain(runs[0], runs[1], fours[0], fours[1], count);
+                      else
+                          chain(runs[0], runs[1], count);
+                  });
     }
 
 private:
@@ -97,10 +125,18 @@ private:
             {
                 const std::int64_t run = first.modelRing.contiguousFrom(first.nextModelIndex);
                 float* runs[N];
+                const float* fours[N];
                 for (std::size_t c = 0; c < N; ++c)
-                    runs[c] = channels[c]->modelRing.slotAt(channels[c]->nextModelIndex);
+                {
+                    auto& channel = *channels[c];
+                    runs[c] = channel.modelRing.slotAt(channel.nextModelIndex);
+                    // The four-times ring is four times the model ring, so it wraps where it does.
+                    fours[c] = channel.conversion.fourTimesIn
+                                   ? channel.fourRing.slotAt(4 * channel.nextModelIndex)
+                                   : nullptr;
+                }
                 if (run > 0)
-                    chain(runs, static_cast<int>(run));
+                    chain(runs, fours, static_cast<int>(run));
                 for (std::size_t c = 0; c < N; ++c)
                     channels[c]->nextModelIndex += std::max<std::int64_t>(run, 1);
             }
@@ -125,11 +161,14 @@ private:
     static Timing timingFor(double hostRate, RateConversion conversion);
 
     SampleRing hostRing;
+    SampleRing fourRing;
     SampleRing modelRing;
     FractionalResampler toModel;
     FractionalResampler toHost;
     SincResampler sincToModel;
     SincResampler sincToHost;
+    PolyphaseResampler straightToFour;
+    PolyphaseResampler straightToHost;
     RateConversion conversion;
     int priming = primingSamples;
     int heldBack = 0;

@@ -51,6 +51,9 @@ public:
         return fraction == 0 ? 0.0 : static_cast<double>(den - fraction) / static_cast<double>(den);
     }
 
+    // The position minus below(), in steps of 1 / denominator.
+    std::int64_t fractionNumerator() const { return fraction; }
+
     // The position minus below(), in [0, 1).
     double fractionalPart() const
     {

@@ -71,7 +71,7 @@ void SincResampler::prepare(std::int64_t stepNumerator, std::int64_t stepDenomin
             kernel[static_cast<std::size_t>(row * taps + t)] =
                 static_cast<float>(h[static_cast<std::size_t>(t)] / sum);
     }
-    scratch.assign(static_cast<std::size_t>(taps), 0.0f);
+    windows.allocate(taps);
     reset(0.0f);
 }
 
@@ -79,17 +79,7 @@ void SincResampler::reset(float history)
 {
     phase.reset(numerator, denominator, start);
     emitted = 0;
-    before = history;
-}
-
-const float* SincResampler::windowAt(std::int64_t first, const SampleRing& source)
-{
-    const int taps = 2 * halfWidth;
-    if (first >= 0 && source.contiguousFrom(first) >= taps)
-        return source.slotAt(first);
-    for (int t = 0; t < taps; ++t)
-        scratch[static_cast<std::size_t>(t)] = first + t < 0 ? before : source.sampleAt(first + t);
-    return scratch.data();
+    windows.setHistory(history);
 }
 
 } // namespace grindle

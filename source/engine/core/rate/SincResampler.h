@@ -3,6 +3,7 @@
 #include "rate/ResamplerOutput.h"
 #include "rate/ResamplerPhase.h"
 #include "rate/SampleRing.h"
+#include "rate/SourceWindow.h"
 
 #include <Eigen/Core>
 
@@ -43,7 +44,7 @@ public:
             const std::int64_t first = phase.below() - (halfWidth - 1);
             if (first + taps > limit)
                 return;
-            const Eigen::Map<const Eigen::VectorXf> window(windowAt(first, source), taps);
+            const Eigen::Map<const Eigen::VectorXf> window(windows.at(first, taps, source), taps);
             const double x = phase.fractionalPart() * subPhases;
             const int row = static_cast<int>(x);
             const auto below = static_cast<double>(rowAt(row).dot(window));
@@ -64,19 +65,14 @@ private:
         return {kernel.data() + static_cast<std::ptrdiff_t>(row) * 2 * halfWidth, 2 * halfWidth};
     }
 
-    // The taps samples from first on, in one array: straight from the ring where they lie in one
-    // piece, else copied with the history in front of the stream.
-    const float* windowAt(std::int64_t first, const SampleRing& source);
-
     ResamplerPhase phase;
     std::vector<float> kernel; // subPhases + 1 rows of 2 * halfWidth taps
-    std::vector<float> scratch;
+    SourceWindow windows;
     std::int64_t numerator = 1;
     std::int64_t denominator = 1;
     std::int64_t start = 0;
     std::int64_t emitted = 0;
     int halfWidth = zeroCrossings;
-    float before = 0.0f;
 };
 
 } // namespace grindle

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "simd/Exp2WholeBias.h"
+
 #include <immintrin.h>
 
 namespace grindle::simd
@@ -22,13 +24,12 @@ struct Avx2
     static V div(V a, V b) { return _mm256_div_ps(a, b); }
     static V min(V a, V b) { return _mm256_min_ps(a, b); }
     static V max(V a, V b) { return _mm256_max_ps(a, b); }
-    static V neg(V a) { return _mm256_xor_ps(a, _mm256_set1_ps(-0.0f)); }
     static V floor(V x) { return _mm256_floor_ps(x); }
 
     static V exp2Whole(V m)
     {
-        const __m256i e = _mm256_add_epi32(_mm256_cvttps_epi32(m), _mm256_set1_epi32(127));
-        return _mm256_castsi256_ps(_mm256_slli_epi32(e, 23));
+        const __m256i biased = _mm256_castps_si256(_mm256_add_ps(m, _mm256_set1_ps(exp2WholeBias)));
+        return _mm256_castsi256_ps(_mm256_slli_epi32(biased, 23));
     }
 };
 

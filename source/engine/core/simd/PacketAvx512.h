@@ -1,5 +1,7 @@
 #pragma once
 
+#include "simd/Exp2WholeBias.h"
+
 #include <immintrin.h>
 
 namespace grindle::simd
@@ -22,11 +24,6 @@ struct Avx512
     static V div(V a, V b) { return _mm512_div_ps(a, b); }
     static V min(V a, V b) { return _mm512_min_ps(a, b); }
     static V max(V a, V b) { return _mm512_max_ps(a, b); }
-    static V neg(V a)
-    {
-        return _mm512_castsi512_ps(
-            _mm512_xor_si512(_mm512_castps_si512(a), _mm512_set1_epi32(-2147483647 - 1)));
-    }
     static V floor(V x)
     {
         return _mm512_roundscale_ps(x, _MM_FROUND_TO_NEG_INF | _MM_FROUND_NO_EXC);
@@ -34,8 +31,8 @@ struct Avx512
 
     static V exp2Whole(V m)
     {
-        const __m512i e = _mm512_add_epi32(_mm512_cvttps_epi32(m), _mm512_set1_epi32(127));
-        return _mm512_castsi512_ps(_mm512_slli_epi32(e, 23));
+        const __m512i biased = _mm512_castps_si512(_mm512_add_ps(m, _mm512_set1_ps(exp2WholeBias)));
+        return _mm512_castsi512_ps(_mm512_slli_epi32(biased, 23));
     }
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "simd/Exp2WholeBias.h"
+
 #include <arm_neon.h>
 
 namespace grindle::simd
@@ -25,15 +27,14 @@ struct Neon
     static V div(V a, V b) { return vdivq_f32(a, b); }
     static V min(V a, V b) { return vbslq_f32(vcltq_f32(a, b), a, b); }
     static V max(V a, V b) { return vbslq_f32(vcgtq_f32(a, b), a, b); }
-    static V neg(V a) { return vnegq_f32(a); }
     static V floor(V x) { return vrndmq_f32(x); }
 
     // 2^m for whole-numbered m, built in the exponent field; the conversion saturates and takes
     // NaN to 0, so no argument is undefined.
     static V exp2Whole(V m)
     {
-        const int32x4_t e = vaddq_s32(vcvtq_s32_f32(m), vdupq_n_s32(127));
-        return vreinterpretq_f32_s32(vshlq_n_s32(e, 23));
+        const uint32x4_t biased = vreinterpretq_u32_f32(vaddq_f32(m, vdupq_n_f32(exp2WholeBias)));
+        return vreinterpretq_f32_u32(vshlq_n_u32(biased, 23));
     }
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "simd/Exp2WholeBias.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -66,25 +68,18 @@ struct Scalar
     {
         return map([&](int i) { return a.lane[i] > b.lane[i] ? a.lane[i] : b.lane[i]; });
     }
-    static V neg(V a)
-    {
-        return map([&](int i) { return -a.lane[i]; });
-    }
     static V floor(V x)
     {
         return map([&](int i) { return std::floor(x.lane[i]); });
     }
 
-    // 2^m for whole-numbered m in [-127, 128], built in the exponent field. A NaN m (whose result
-    // the activations discard) must not reach the conversion to int, where it is undefined.
     static V exp2Whole(V m)
     {
         return map(
             [&](int i)
             {
-                const float mi = m.lane[i];
-                const int e = mi == mi ? static_cast<int>(mi) + 127 : 0;
-                return std::bit_cast<float>(static_cast<std::uint32_t>(e) << 23);
+                const auto biased = std::bit_cast<std::uint32_t>(m.lane[i] + exp2WholeBias);
+                return std::bit_cast<float>(biased << 23);
             });
     }
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "simd/Exp2WholeBias.h"
+
 #include <emmintrin.h>
 
 namespace grindle::simd
@@ -23,7 +25,6 @@ struct Sse2
     static V div(V a, V b) { return _mm_div_ps(a, b); }
     static V min(V a, V b) { return _mm_min_ps(a, b); }
     static V max(V a, V b) { return _mm_max_ps(a, b); }
-    static V neg(V a) { return _mm_xor_ps(a, _mm_set1_ps(-0.0f)); }
 
     // Exact for |x| < 2^31, which covers every finite argument it gets here.
     static V floor(V x)
@@ -35,8 +36,8 @@ struct Sse2
     // 2^m for whole-numbered m, built in the exponent field.
     static V exp2Whole(V m)
     {
-        const __m128i e = _mm_add_epi32(_mm_cvttps_epi32(m), _mm_set1_epi32(127));
-        return _mm_castsi128_ps(_mm_slli_epi32(e, 23));
+        const __m128i biased = _mm_castps_si128(_mm_add_ps(m, _mm_set1_ps(exp2WholeBias)));
+        return _mm_castsi128_ps(_mm_slli_epi32(biased, 23));
     }
 };
 
