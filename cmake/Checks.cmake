@@ -81,7 +81,8 @@ endfunction()
 # One check per test case of the program, named <name>/<suite>.<case> for grindle_<name>_tests,
 # found when CTest starts (so a cross build runs nothing while it builds); otherwise as
 # grindle_check without NEEDS. One label, and properties of one value each: the discovery loses
-# the semicolons of a list. A sanitizer build runs the program once instead, as check <name>.
+# the semicolons of a list. A sanitizer build runs the program in two halves instead, as checks
+# <name>_0 and <name>_1.
 include(GoogleTest)
 function(grindle_gtest_checks program)
     cmake_parse_arguments(PARSE_ARGV 1 check "THREADS" "LABELS" "PROPERTIES")
@@ -98,8 +99,14 @@ function(grindle_gtest_checks program)
         if(check_THREADS)
             set(threads THREADS)
         endif()
-        grindle_check(${name} LABELS ${check_LABELS} ${threads} COMMAND ${program}
-            PROPERTIES ${check_PROPERTIES})
+        # In two shards, so that two cores stay busy: a program's cases run one after another,
+        # and the slowest program takes minutes under a sanitizer.
+        foreach(shard RANGE 1)
+            grindle_check(${name}_${shard} LABELS ${check_LABELS} ${threads} COMMAND ${program}
+                PROPERTIES ${check_PROPERTIES})
+            set_property(TEST ${name}_${shard} APPEND PROPERTY ENVIRONMENT
+                GTEST_TOTAL_SHARDS=2 GTEST_SHARD_INDEX=${shard})
+        endforeach()
         return()
     endif()
     set(locks "")
