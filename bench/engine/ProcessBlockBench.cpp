@@ -1,8 +1,9 @@
 // The whole plug-in chain on 512-sample stereo blocks. The "realtime" counter is seconds of
 // stereo audio processed per second of one core. The last argument is 1 for the oversampled drive
 // stage. processBlock runs the best instruction set the processor has, processBlock_avx2 the AVX2
-// one on a processor that has more; processBlock_smallDrive_avx2 runs the oversampled stage with a
-// drive network of the tone network's 16 units, of random weights, in place of the shipped one.
+// one on a processor that has more; processBlock_smallDrive and processBlock_smallDrive_avx2 run
+// the oversampled stage with a drive network of the tone network's 16 units, of random weights, in
+// place of the shipped one.
 
 #include "processor/FlexyParameter.h"
 #include "processor/ParameterLayout.h"
@@ -66,6 +67,11 @@ void processBlock(benchmark::State& state)
     processBlockAt(state, std::nullopt, false);
 }
 
+void processBlockSmallDrive(benchmark::State& state)
+{
+    processBlockAt(state, std::nullopt, true);
+}
+
 // What a host's stop of playback costs, with the knobs turned since the last one so that the
 // networks' resting states must be found anew (at unchanged knobs a reset only copies them). The
 // argument is Tone in percent; Gain alternates between two steps.
@@ -90,6 +96,10 @@ void reset(benchmark::State& state)
 
 BENCHMARK(processBlock)
     ->ArgsProduct({{44100, 48000, 96000}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(processBlockSmallDrive)
+    ->Name("processBlock_smallDrive")
+    ->ArgsProduct({{44100, 48000}, {1}})
     ->Unit(benchmark::kMicrosecond);
 const bool registeredAvx2 = []
 {
