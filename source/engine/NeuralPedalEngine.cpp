@@ -56,6 +56,16 @@ bool NeuralPedalEngine::useSimdLevel(grindle::SimdLevel simdLevel)
     return true;
 }
 
+bool NeuralPedalEngine::loadOversampledStage(const void* driveBlob, int driveBytes,
+                                             const void* toneBlob, int toneBytes)
+{
+    grindle::PedalChain loaded = chains[0];
+    if (!loaded.loadOversampledStage(driveBlob, driveBytes, toneBlob, toneBytes))
+        return false;
+    chains.fill(loaded);
+    return true;
+}
+
 int NeuralPedalEngine::prepare(double sampleRate, int maximumBlockSize)
 {
     using grindle::StageTiming;

@@ -36,6 +36,12 @@ public:
     // asked); false, and no change, if the processor lacks it. Call it off the audio thread.
     bool useSimdLevel(grindle::SimdLevel simdLevel);
 
+    // Gives every channel the oversampled stage of these blobs in place of the shipped one, as
+    // PedalChain::loadOversampledStage does; false, and no change, for a blob it refuses. Call it
+    // off the audio thread, before prepare.
+    bool loadOversampledStage(const void* driveBlob, int driveBytes, const void* toneBlob,
+                              int toneBytes);
+
     // Restarts every channel as prepare did, without allocating, in tens of microseconds: rings and
     // positions cleared, the networks at rest for the current knobs, the smoothers at the knobs.
     // The first block after it starts at the knobs as they are then.

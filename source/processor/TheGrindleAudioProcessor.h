@@ -53,6 +53,13 @@ public:
     // Runs the networks with the given instruction set rather than the best this processor has,
     // to compare the sets in one build; false, and no change, if the processor lacks it.
     bool useSimdLevel(grindle::SimdLevel level) { return engine->useSimdLevel(level); }
+    // Runs an oversampled stage of other networks than the shipped ones, to measure or compare
+    // them; call it before preparing. False, and no change, for a blob of neither size.
+    bool loadOversampledStage(const void* driveBlob, int driveBytes, const void* toneBlob,
+                              int toneBytes)
+    {
+        return engine->loadOversampledStage(driveBlob, driveBytes, toneBlob, toneBytes);
+    }
 
     // The latency either stage gives at the rate of the last preparation (44100 Hz before any),
     // in milliseconds, for what the editor tells the player.

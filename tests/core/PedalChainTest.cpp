@@ -37,8 +37,30 @@ TEST(StepTowardTest, SweepsTakeTheirNumberOfSteps)
     EXPECT_FLOAT_EQ(PedalChain::levelStep, 0.0056689344f);
 }
 
-// The parameter, where there is one, runs the drive stage oversampled.
-class PedalChainTest : public testing::TestWithParam<bool>
+// The drive stage, where the test has a parameter: plain, or oversampled with a drive network of
+// the shipped size or of the tone network's.
+enum class DriveStage
+{
+    plain,
+    oversampled,
+    oversampledSmall
+};
+
+const char* stageName(DriveStage stage)
+{
+    switch (stage)
+    {
+    case DriveStage::plain:
+        return "plain";
+    case DriveStage::oversampled:
+        return "oversampled";
+    case DriveStage::oversampledSmall:
+        return "oversampledSmall";
+    }
+    return "";
+}
+
+class PedalChainTest : public testing::TestWithParam<DriveStage>
 {
 protected:
     void SetUp() override
@@ -58,11 +80,22 @@ protected:
         }
     }
 
+    bool oversampled() const { return GetParam() != DriveStage::plain; }
+
     void chooseMode()
     {
+        std::mt19937 rng(5);
+        const auto smallDrive = test::randomBlob<16>(rng, 0.3f);
+        const auto smallTone = test::randomBlob<16>(rng, 0.3f);
         for (auto* chain : {&chain, &fresh})
         {
-            chain->setOversampled(GetParam());
+            if (GetParam() == DriveStage::oversampledSmall)
+            {
+                ASSERT_TRUE(chain->loadOversampledStage(
+                    smallDrive.data(), static_cast<int>(smallDrive.size() * sizeof(float)),
+                    smallTone.data(), static_cast<int>(smallTone.size() * sizeof(float))));
+            }
+            chain->setOversampled(oversampled());
             chain->reset(0.5f, 0.5f, 1.0f);
         }
     }
@@ -70,8 +103,10 @@ protected:
     PedalChain chain, fresh;
 };
 
-INSTANTIATE_TEST_SUITE_P(BothDriveStages, PedalChainTest, testing::Bool(),
-                         [](const auto& info) { return info.param ? "oversampled" : "plain"; });
+INSTANTIATE_TEST_SUITE_P(EveryDriveStage, PedalChainTest,
+                         testing::Values(DriveStage::plain, DriveStage::oversampled,
+                                         DriveStage::oversampledSmall),
+                         [](const auto& info) { return stageName(info.param); });
 
 // A NaN would stay in the state for good and an infinity drives every gate to its end: either
 // gives silence for that sample and restarts the networks at rest.
@@ -141,6 +176,74 @@ TEST_F(PedalChainTest, StagesRunInSeriesWithSmoothedKnobs)
         const float expected = level * tone.forward(drive.forward(input[n], gain), 1.0f - toneKnob);
         ASSERT_EQ(block[n], expected) << n;
     }
+}
+
+// Up, the drive network's four steps, down and the tone network, one sample at a time by the
+// scalar reference from the states that reset left, against the chain at every level.
+template <int H>
+void expectOversampledEqualsReference(PedalChain& chain, const GruModel<H>& driveModel,
+                                      const std::vector<float>& driveBlob,
+                                      const std::vector<float>& toneBlob)
+{
+    constexpr float gain = 0.8f, toneKnob = 0.3f, level = 0.9f;
+    std::vector<float> input(1500);
+    for (std::size_t n = 0; n < input.size(); ++n)
+        input[n] = 0.5f * std::sin(0.05f * static_cast<float>(n));
+    for (const auto levelOfSimd : test::supportedLevels())
+    {
+        SCOPED_TRACE(test::levelName(levelOfSimd));
+        ASSERT_TRUE(chain.useSimdLevel(levelOfSimd));
+        chain.reset(gain, toneKnob, level);
+        reference::ScalarGru<H> drive;
+        reference::ScalarGru<16> tone;
+        drive.load(driveBlob);
+        tone.load(toneBlob);
+        for (int i = 0; i < H; ++i)
+            drive.h[static_cast<std::size_t>(i)] = driveModel.hiddenState()(i);
+        for (int i = 0; i < 16; ++i)
+            tone.h[static_cast<std::size_t>(i)] = chain.oversampledToneModel().hiddenState()(i);
+        const auto atRest = drive.h;
+        FourTimesRate rate;
+        rate.reset(drive.forward(0.0f, gain));
+        drive.h = atRest;
+
+        auto block = input;
+        chain.process(block.data(), static_cast<int>(block.size()),
+                      [&] { return PedalChain::Knobs{gain, toneKnob, level}; });
+        for (std::size_t n = 0; n < input.size(); ++n)
+        {
+            const float driven = rate.process(input[n], [&](float x) { return drive.forward(x, gain); });
+            const float expected = level * tone.forward(driven, 1.0f - toneKnob);
+            ASSERT_TRUE(test::sameBits(block[n], expected)) << n << ": " << block[n] << " vs "
+                                                           << expected;
+        }
+    }
+}
+
+TEST(OversampledPedalChainTest, EitherDriveSizeEqualsTheScalarReferenceAtEveryLevel)
+{
+    std::mt19937 rng(13);
+    const auto base = test::randomBlob<32>(rng, 0.3f), baseTone = test::randomBlob<16>(rng, 0.3f);
+    const auto large = test::randomBlob<32>(rng, 0.3f), small = test::randomBlob<16>(rng, 0.3f);
+    const auto tone = test::randomBlob<16>(rng, 0.3f);
+    const auto bytes = [](const std::vector<float>& blob)
+    { return static_cast<int>(blob.size() * sizeof(float)); };
+    PedalChain chain;
+    ASSERT_TRUE(test::load(chain, base, baseTone));
+    chain.setOversampled(true);
+    {
+        SCOPED_TRACE("32 units");
+        ASSERT_TRUE(chain.loadOversampledStage(large.data(), bytes(large), tone.data(), bytes(tone)));
+        expectOversampledEqualsReference(chain, chain.oversampledDriveModel(), large, tone);
+    }
+    {
+        SCOPED_TRACE("16 units");
+        ASSERT_TRUE(chain.loadOversampledStage(small.data(), bytes(small), tone.data(), bytes(tone)));
+        expectOversampledEqualsReference(chain, chain.smallOversampledDriveModel(), small, tone);
+    }
+    // A drive blob of neither size is refused and leaves the stage as it was.
+    EXPECT_FALSE(chain.loadOversampledStage(small.data(), bytes(small) - 4, tone.data(), bytes(tone)));
+    expectOversampledEqualsReference(chain, chain.smallOversampledDriveModel(), small, tone);
 }
 
 TEST_P(PedalChainTest, BlocksOfAnySizeEqualSampleAfterSample)
@@ -241,9 +344,9 @@ TEST_P(PedalChainTest, ResetAfterPlayingSoundsAsAFreshStart)
     for (int n = 0; n < 300; ++n)
         chain.process(0.5f * std::sin(0.2f * static_cast<float>(n)), 0.9f, 0.1f, 1.0f);
     // The other stage last, at the same Gain and Tone: its resting states must not carry over.
-    chain.setOversampled(!GetParam());
+    chain.setOversampled(!oversampled());
     chain.reset(0.7f, 0.3f, 0.5f);
-    chain.setOversampled(GetParam());
+    chain.setOversampled(oversampled());
     chain.reset(0.7f, 0.3f, 0.9f);
     fresh.reset(0.7f, 0.3f, 0.9f);
     EXPECT_EQ(chain.restingOutput(), fresh.restingOutput());

@@ -6,6 +6,7 @@
 #include <BinaryData.h>
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace
@@ -253,4 +254,41 @@ TEST_F(NeuralPedalEngineTest, DirectModeAddsNoDelay)
     for (int i = 0; i < 100; ++i)
         ASSERT_EQ(impulse.getSample(0, i), silence.getSample(0, i)) << i;
     EXPECT_NE(impulse.getSample(0, 100), silence.getSample(0, 100));
+}
+
+// Another oversampled stage, of a 16-unit drive network: both channels as a core chain given the
+// same blobs; a blob of neither size is refused and leaves the stage as it was.
+TEST_F(NeuralPedalEngineTest, RunsAnOversampledStageOfASmallerDriveNetwork)
+{
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<float> dist(-0.3f, 0.3f);
+    std::vector<float> drive(grindle::GruModel<16>::blobFloats), tone(drive.size());
+    for (auto* blob : {&drive, &tone})
+        for (auto& f : *blob)
+            f = dist(rng);
+    const int bytes = static_cast<int>(drive.size() * sizeof(float));
+    ASSERT_TRUE(engine.loadOversampledStage(drive.data(), bytes, tone.data(), bytes));
+    EXPECT_FALSE(engine.loadOversampledStage(drive.data(), bytes - 4, tone.data(), bytes));
+    engine.setOversampled(true);
+    engine.prepare(44100.0, 512);
+    const auto input = signals::noise(2, 1024, 0.5f, 9);
+    const auto output = render(input, 512, 2);
+
+    grindle::PedalChain chain;
+    ASSERT_TRUE(chain.loadWeights(
+        BinaryData::ts808_clip0_gru32_bin, BinaryData::ts808_clip0_gru32_binSize,
+        BinaryData::ts808_tone_gru16_bin, BinaryData::ts808_tone_gru16_binSize));
+    ASSERT_TRUE(chain.loadOversampledStage(drive.data(), bytes, tone.data(), bytes));
+    chain.setOversampled(true);
+    const float gain = findFlexyParameter(parameters, "p0")->value.load();
+    const float toneKnob = findFlexyParameter(parameters, "p1")->value.load();
+    const float level = findFlexyParameter(parameters, "p2")->value.load();
+    for (int channel = 0; channel < 2; ++channel)
+    {
+        chain.reset(gain, toneKnob, level);
+        for (int i = 0; i < input.getNumSamples(); ++i)
+            ASSERT_EQ(output.getSample(channel, i),
+                      chain.process(input.getSample(channel, i), gain, toneKnob, level))
+                << "channel " << channel << " sample " << i;
+    }
 }

@@ -8,19 +8,19 @@ namespace grindle
 {
 
 PedalChain::PedalChain()
-    : chainStep(chainStepFor(bestSimdLevel())), pair(pairKernelsFor(bestSimdLevel())),
-      driveBesideTone(driveBesideToneFor(bestSimdLevel()))
+    : chainStep(chainStepFor(bestSimdLevel())), pair(pairKernelsFor(bestSimdLevel()))
 {
     // Networks without weights rest at zero.
     driveRests.fill(DriveModel::HiddenVector::Zero());
-    driveX4Rests.fill(DriveModel::HiddenVector::Zero());
+    driveX4.rests.fill(DriveModel::HiddenVector::Zero());
+    smallDriveX4.rests.fill(GruModel<toneHiddenSize>::HiddenVector::Zero());
     fourTimes.reset(0.0f);
 }
 
-void PedalChain::findRests(DriveModel& model, RestTable& rests)
+template <int H> void PedalChain::findRests(GruModel<H>& model, RestTable<H>& rests)
 {
     // Each step starts from the one before: neighbouring knob values rest close together.
-    DriveModel::HiddenVector guess = DriveModel::HiddenVector::Zero();
+    typename GruModel<H>::HiddenVector guess = GruModel<H>::HiddenVector::Zero();
     for (int k = 0; k <= knobSteps; ++k)
     {
         guess = restingState(model, 0.0f, static_cast<float>(k) * knobStep, guess);
@@ -39,12 +39,23 @@ bool PedalChain::loadWeights(const void* driveBlob, int driveBytes, const void* 
     return true;
 }
 
+template <int H> bool PedalChain::load(FourTimesDrive<H>& stage, const void* blob, int bytes)
+{
+    if (!stage.model.loadWeights(blob, bytes))
+        return false;
+    findRests(stage.model, stage.rests);
+    return true;
+}
+
 bool PedalChain::loadOversampledStage(const void* driveBlob, int driveBytes, const void* toneBlob,
                                       int toneBytes)
 {
-    if (!driveX4.loadWeights(driveBlob, driveBytes) || !toneX4.loadWeights(toneBlob, toneBytes))
+    const bool smallBlob = driveBytes == GruModel<toneHiddenSize>::blobBytes;
+    const bool loaded = smallBlob ? load(smallDriveX4, driveBlob, driveBytes)
+                                  : load(driveX4, driveBlob, driveBytes);
+    if (!loaded || !toneX4.loadWeights(toneBlob, toneBytes))
         return false;
-    findRests(driveX4, driveX4Rests);
+    small = smallBlob;
     restGain = restTone = std::numeric_limits<float>::quiet_NaN();
     return true;
 }
@@ -57,7 +68,8 @@ void PedalChain::setOversampled(bool on)
     restGain = restTone = std::numeric_limits<float>::quiet_NaN();
 }
 
-DriveModel::HiddenVector PedalChain::restFor(const RestTable& rests, float gain)
+template <int H>
+typename GruModel<H>::HiddenVector PedalChain::restFor(const RestTable<H>& rests, float gain)
 {
     if (!(gain > 0.0f))
         return rests.front();
@@ -83,14 +95,17 @@ void PedalChain::reset(float gain, float tone, float level)
     smoothedLevel = level;
     if (!(gain == restGain && tone == restTone))
     {
-        DriveModel& model = oversampled ? driveX4 : drive;
-        driveAtRest = restFor(oversampled ? driveX4Rests : driveRests, gain);
-        model.setState(driveAtRest);
-        float driven = model.forward(0.0f, gain);
+        float driven;
         if (oversampled)
         {
-            drivenAtRest = driven;
-            driven = FourTimesRate::restingOutput(driven);
+            drivenAtRest = small ? settleAt(smallDriveX4, gain) : settleAt(driveX4, gain);
+            driven = FourTimesRate::restingOutput(drivenAtRest);
+        }
+        else
+        {
+            driveAtRest = restFor<driveHiddenSize>(driveRests, gain);
+            drive.setState(driveAtRest);
+            driven = drive.forward(0.0f, gain);
         }
         ToneModel& toneModel = oversampled ? toneX4 : toneStage;
         toneAtRest = restingState(toneModel, driven, 1.0f - tone);
@@ -103,9 +118,21 @@ void PedalChain::reset(float gain, float tone, float level)
     resting = level * restOutput;
 }
 
+template <int H> float PedalChain::settleAt(FourTimesDrive<H>& stage, float gain)
+{
+    stage.atRest = restFor<H>(stage.rests, gain);
+    stage.model.setState(stage.atRest);
+    return stage.model.forward(0.0f, gain);
+}
+
 void PedalChain::startAtRest()
 {
-    (oversampled ? driveX4 : drive).setState(driveAtRest);
+    if (!oversampled)
+        drive.setState(driveAtRest);
+    else if (small)
+        smallDriveX4.model.setState(smallDriveX4.atRest);
+    else
+        driveX4.model.setState(driveX4.atRest);
     (oversampled ? toneX4 : toneStage).setState(toneAtRest);
     fourTimes.reset(drivenAtRest);
 }
@@ -115,12 +142,14 @@ bool PedalChain::useSimdLevel(SimdLevel level)
     if (!isSupported(level))
         return false;
     drive.useSimdLevel(level);
-    driveX4.useSimdLevel(level);
+    driveX4.model.useSimdLevel(level);
+    smallDriveX4.model.useSimdLevel(level);
     toneStage.useSimdLevel(level);
     toneX4.useSimdLevel(level);
     chainStep = chainStepFor(level);
     pair = pairKernelsFor(level);
-    driveBesideTone = driveBesideToneFor(level);
+    driveX4.kernels = fourTimesKernelsFor<driveHiddenSize>(level);
+    smallDriveX4.kernels = fourTimesKernelsFor<toneHiddenSize>(level);
     return true;
 }
 
@@ -139,14 +168,16 @@ void PedalChain::settle(float* out, int n)
 
 void PedalChain::runPair(PedalChain& a, PedalChain& b, float* outA, float* outB, int n)
 {
-    if (a.oversampled != b.oversampled)
+    if (a.oversampled != b.oversampled || (a.oversampled && a.small != b.small))
     {
         a.runNetworks(outA, n);
         b.runNetworks(outB, n);
         return;
     }
-    if (a.oversampled)
-        runOversampledPair(a, b, outA, outB, n);
+    if (a.oversampled && a.small)
+        runOversampledPair(&PedalChain::smallDriveX4, a, b, outA, outB, n);
+    else if (a.oversampled)
+        runOversampledPair(&PedalChain::driveX4, a, b, outA, outB, n);
     else
         a.pair.chain(a.drive.view(), a.toneStage.view(),
                      {a.inputs, a.driveConditions, a.toneConditions, outA, n}, b.drive.view(),
@@ -155,12 +186,15 @@ void PedalChain::runPair(PedalChain& a, PedalChain& b, float* outA, float* outB,
     b.settle(outB, n);
 }
 
-void PedalChain::runOversampledPair(PedalChain& a, PedalChain& b, float* outA, float* outB, int n)
+template <int H>
+void PedalChain::runOversampledPair(FourTimesDrive<H> PedalChain::*stage, PedalChain& a,
+                                    PedalChain& b, float* outA, float* outB, int n)
 {
     // As runOversampled, with the two channels' high-rate steps side by side.
     PedalChain* const chains[2] = {&a, &b};
     float* const outs[2] = {outA, outB};
-    const GruView drives[2] = {a.driveX4.view(), b.driveX4.view()};
+    const FourTimesKernels& kernels = (a.*stage).kernels;
+    const GruView drives[2] = {(a.*stage).model.view(), (b.*stage).model.view()};
     const GruView tones[2] = {a.toneX4.view(), b.toneX4.view()};
     const GruView* const drive[2] = {&drives[0], &drives[1]};
     const GruView* const tone[2] = {&tones[0], &tones[1]};
@@ -176,11 +210,11 @@ void PedalChain::runOversampledPair(PedalChain& a, PedalChain& b, float* outA, f
             const float x[2] = {four[0][k], four[1][k]};
             float y[2];
             if (k == 0 && i > 0)
-                a.pair.driveBesideTone(drive, tone, x, conditions, driven,
-                                       {a.toneConditions[i - 1], b.toneConditions[i - 1]}, y,
-                                       {outA + i - 1, outB + i - 1});
+                kernels.pairDriveBesideTone(drive, tone, x, conditions, driven,
+                                            {a.toneConditions[i - 1], b.toneConditions[i - 1]}, y,
+                                            {outA + i - 1, outB + i - 1});
             else
-                a.pair.drive(drive, x, conditions, y);
+                kernels.pairDrive(drive, x, conditions, y);
             four[0][k] = y[0];
             four[1][k] = y[1];
         }
@@ -193,8 +227,10 @@ void PedalChain::runOversampledPair(PedalChain& a, PedalChain& b, float* outA, f
 
 void PedalChain::runFrom(float* out, int first, int n)
 {
-    if (oversampled)
-        runOversampled(out, first, n);
+    if (oversampled && small)
+        runOversampled(smallDriveX4, out, first, n);
+    else if (oversampled)
+        runOversampled(driveX4, out, first, n);
     else
         chainStep(drive.view(), toneStage.view(),
                   {inputs + first, driveConditions + first, toneConditions + first, out + first,
@@ -220,7 +256,8 @@ int PedalChain::levelUntilPoisoned(float* out, int first, int n)
     return n;
 }
 
-void PedalChain::runOversampled(float* out, int first, int n)
+template <int H>
+void PedalChain::runOversampled(FourTimesDrive<H>& stage, float* out, int first, int n)
 {
     // Each sample's tone step runs beside the first of the next sample's four drive steps.
     float driven = 0.0f;
@@ -229,11 +266,12 @@ void PedalChain::runOversampled(float* out, int first, int n)
         const float condition = driveConditions[i];
         float four[4];
         upAt(i, four);
-        four[0] = i > first ? driveBesideTone(driveX4.view(), toneX4.view(), four[0], condition,
-                                              driven, toneConditions[i - 1], out + i - 1)
-                            : driveX4.forward(four[0], condition);
+        four[0] = i > first ? stage.kernels.driveBesideTone(stage.model.view(), toneX4.view(),
+                                                            four[0], condition, driven,
+                                                            toneConditions[i - 1], out + i - 1)
+                            : stage.model.forward(four[0], condition);
         for (int k = 1; k < 4; ++k)
-            four[k] = driveX4.forward(four[k], condition);
+            four[k] = stage.model.forward(four[k], condition);
         driven = fourTimes.down(four);
     }
     out[n - 1] = toneX4.forward(driven, toneConditions[n - 1]);

@@ -38,7 +38,8 @@ public:
     // change to a network whose blob is refused, for a blob of the wrong size.
     bool loadWeights(const void* driveBlob, int driveBytes, const void* toneBlob, int toneBytes);
 
-    // Loads the networks of the oversampled stage, as loadWeights does the others.
+    // Loads the networks of the oversampled stage, as loadWeights does the others. The drive
+    // network's size is its blob's: the shipped one's or the tone network's, with two inputs too.
     bool loadOversampledStage(const void* driveBlob, int driveBytes, const void* toneBlob,
                               int toneBytes);
 
@@ -122,15 +123,31 @@ public:
     }
 
     const DriveModel& driveModel() const { return drive; }
-    const DriveModel& oversampledDriveModel() const { return driveX4; }
+    // The oversampled stage's drive network of either size; the one in use is the last loaded.
+    const DriveModel& oversampledDriveModel() const { return driveX4.model; }
+    const GruModel<toneHiddenSize>& smallOversampledDriveModel() const
+    {
+        return smallDriveX4.model;
+    }
     const ToneModel& toneModel() const { return toneStage; }
+    const ToneModel& oversampledToneModel() const { return toneX4; }
 
 private:
     // Knob values come in steps of 0.01; the drive network's resting states are kept per step.
     static constexpr int knobSteps = 100;
     static constexpr float knobStep = 0.01f;
 
-    using RestTable = std::array<DriveModel::HiddenVector, knobSteps + 1>;
+    template <int H> using RestTable = std::array<typename GruModel<H>::HiddenVector, knobSteps + 1>;
+
+    // The oversampled stage's drive network of H units, where silence leaves it at every Gain
+    // step and at the last reset, and the kernels that step it.
+    template <int H> struct FourTimesDrive
+    {
+        GruModel<H> model;
+        RestTable<H> rests{};
+        typename GruModel<H>::HiddenVector atRest = GruModel<H>::HiddenVector::Zero();
+        FourTimesKernels kernels = fourTimesKernelsFor<H>(bestSimdLevel());
+    };
 
     // Smooths toward the targets and holds sample s of the chunk, at position i.
     void take(int i, float s, const Knobs& target)
@@ -166,7 +183,9 @@ private:
     }
     void runNetworks(float* out, int n);
     static void runPair(PedalChain& a, PedalChain& b, float* outA, float* outB, int n);
-    static void runOversampledPair(PedalChain& a, PedalChain& b, float* outA, float* outB, int n);
+    template <int H>
+    static void runOversampledPair(FourTimesDrive<H> PedalChain::*stage, PedalChain& a,
+                                   PedalChain& b, float* outA, float* outB, int n);
     // The networks over samples first to n - 1 of the chunk.
     void runFrom(float* out, int first, int n);
     // Applies the level to the networks' output; after a poisoned sample, restarts them and runs
@@ -175,28 +194,33 @@ private:
     // Applies the level from first on; at a poisoned sample restarts the networks and returns the
     // sample after it, else returns n.
     int levelUntilPoisoned(float* out, int first, int n);
-    void runOversampled(float* out, int first, int n);
+    template <int H> void runOversampled(FourTimesDrive<H>& stage, float* out, int first, int n);
     void startAtRest();
-    static void findRests(DriveModel& model, RestTable& rests);
-    static DriveModel::HiddenVector restFor(const RestTable& rests, float gain);
+    template <int H> static bool load(FourTimesDrive<H>& stage, const void* blob, int bytes);
+    // Puts the stage's drive network where silence leaves it at gain; returns its output there.
+    template <int H> static float settleAt(FourTimesDrive<H>& stage, float gain);
+    template <int H> static void findRests(GruModel<H>& model, RestTable<H>& rests);
+    template <int H>
+    static typename GruModel<H>::HiddenVector restFor(const RestTable<H>& rests, float gain);
 
     DriveModel drive;
-    DriveModel driveX4;
+    FourTimesDrive<driveHiddenSize> driveX4;
+    FourTimesDrive<toneHiddenSize> smallDriveX4;
+    // Whether the oversampled stage runs smallDriveX4 rather than driveX4.
+    bool small = false;
     FourTimesRate fourTimes;
     bool oversampled = false;
     ToneModel toneStage;
     ToneModel toneX4;
     ChainStepFunction chainStep;
     PairKernels pair;
-    DriveBesideToneFunction driveBesideTone;
     float smoothedGain = 0.0f;
     float smoothedTone = 0.0f;
     float smoothedLevel = 0.0f;
     float resting = 0.0f;
     DriveModel::HiddenVector driveAtRest = DriveModel::HiddenVector::Zero();
     ToneModel::HiddenVector toneAtRest = ToneModel::HiddenVector::Zero();
-    RestTable driveRests{};
-    RestTable driveX4Rests{};
+    RestTable<driveHiddenSize> driveRests{};
     // The oversampled drive network's output at rest, which fills the way down's history.
     float drivenAtRest = 0.0f;
     // The knobs the resting states were last found for: a reset at the same knobs only copies.

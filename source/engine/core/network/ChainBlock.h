@@ -25,21 +25,12 @@ struct ChainBlock
 using ChainStepFunction = void (*)(const GruView& drive, const GruView& tone,
                                    const ChainBlock& block);
 
-// Two channels in one call, each with its own networks: the same bits as each alone.
+// Two channels in one call, each with its own networks: the same bits as each alone. Runs of the
+// same length through each channel's drive and then tone network.
 struct PairKernels
 {
-    // Runs of the same length through each channel's drive and then tone network.
     void (*chain)(const GruView& driveA, const GruView& toneA, const ChainBlock& a,
                   const GruView& driveB, const GruView& toneB, const ChainBlock& b);
-    // One drive step each, on (x0[c], x1[c]), into driven[c].
-    void (*drive)(const GruView* const (&drive)[2], const float (&x0)[2], const float (&x1)[2],
-                  float (&driven)[2]);
-    // One drive step each beside the tone step of the channel's sample before, on
-    // (toneX0[c], toneX1[c]), whose output goes through toneOutput[c].
-    void (*driveBesideTone)(const GruView* const (&drive)[2], const GruView* const (&tone)[2],
-                            const float (&x0)[2], const float (&x1)[2], const float (&toneX0)[2],
-                            const float (&toneX1)[2], float (&driven)[2],
-                            float* const (&toneOutput)[2]);
 };
 
 // The drive step of one sample, on (x0, x1), beside the tone step of the sample before, on
@@ -47,5 +38,21 @@ struct PairKernels
 // the tone output; the same bits as the two steps one after the other.
 using DriveBesideToneFunction = float (*)(const GruView& drive, const GruView& tone, float x0,
                                           float x1, float toneX0, float toneX1, float* toneOutput);
+
+// The drive stage run apart from the chain, at four times the rate, for a drive network of one
+// hidden size: one channel, and two channels in one call with the same bits as each alone.
+struct FourTimesKernels
+{
+    DriveBesideToneFunction driveBesideTone;
+    // One drive step each, on (x0[c], x1[c]), into driven[c].
+    void (*pairDrive)(const GruView* const (&drive)[2], const float (&x0)[2], const float (&x1)[2],
+                      float (&driven)[2]);
+    // One drive step each beside the tone step of the channel's sample before, on
+    // (toneX0[c], toneX1[c]), whose output goes through toneOutput[c].
+    void (*pairDriveBesideTone)(const GruView* const (&drive)[2], const GruView* const (&tone)[2],
+                                const float (&x0)[2], const float (&x1)[2],
+                                const float (&toneX0)[2], const float (&toneX1)[2],
+                                float (&driven)[2], float* const (&toneOutput)[2]);
+};
 
 } // namespace grindle

@@ -14,8 +14,7 @@ namespace grindle::simd
 
 // The drive steps of N channels' samples, each beside the tone step of its channel's sample
 // before, phase by phase: N chains' independent work in every phase. Writes each channel's drive
-// output to driven and its tone output through toneOutput. DH is the drive network's hidden size,
-// another than the shipped one only for measuring what a smaller network would cost.
+// output to driven and its tone output through toneOutput. DH is the drive network's hidden size.
 template <class P, int N, int DH = driveHiddenSize>
 void driveBesideTone(const GruView* const (&drive)[N], const GruView* const (&tone)[N],
                      const float (&x0)[N], const float (&x1)[N], const float (&toneX0)[N],
@@ -97,12 +96,13 @@ void chainStepsSideBySide(const GruView* const (&drive)[N], const GruView* const
         b[c]->output[count - 1] = toned[c];
 }
 
-template <class P>
+template <class P, int DH = driveHiddenSize>
 float driveBesideTone(const GruView& drive, const GruView& tone, float x0, float x1, float toneX0,
                       float toneX1, float* toneOutput)
 {
     float driven[1];
-    driveBesideTone<P, 1>({&drive}, {&tone}, {x0}, {x1}, {toneX0}, {toneX1}, driven, {toneOutput});
+    driveBesideTone<P, 1, DH>({&drive}, {&tone}, {x0}, {x1}, {toneX0}, {toneX1}, driven,
+                              {toneOutput});
     return driven[0];
 }
 
@@ -116,9 +116,8 @@ template <class P> PairKernels sideBySide()
 {
     return {[](const GruView& driveA, const GruView& toneA, const ChainBlock& a,
                const GruView& driveB, const GruView& toneB, const ChainBlock& b) {
-                chainStepsSideBySide<P, 2>({&driveA, &driveB}, {&toneA, &toneB}, {&a, &b});
-            },
-            &gruSteps<P, driveHiddenSize, 2>, &driveBesideTone<P, 2>};
+        chainStepsSideBySide<P, 2>({&driveA, &driveB}, {&toneA, &toneB}, {&a, &b});
+    }};
 }
 
 // Two channels one after the other, for packets whose registers side by side would overflow.
@@ -129,20 +128,30 @@ template <class P> PairKernels oneAfterTheOther()
             {
                 chainSteps<P>(driveA, toneA, a);
                 chainSteps<P>(driveB, toneB, b);
-            },
+            }};
+}
+
+template <class P, int DH> FourTimesKernels fourTimesSideBySide()
+{
+    return {&driveBesideTone<P, DH>, &gruSteps<P, DH, 2>, &driveBesideTone<P, 2, DH>};
+}
+
+template <class P, int DH> FourTimesKernels fourTimesOneAfterTheOther()
+{
+    return {&driveBesideTone<P, DH>,
             [](const GruView* const(&drive)[2], const float(&x0)[2], const float(&x1)[2],
                float(&driven)[2])
             {
                 for (int c = 0; c < 2; ++c)
-                    driven[c] = gruStep<P, driveHiddenSize>(*drive[c], x0[c], x1[c]);
+                    driven[c] = gruStep<P, DH>(*drive[c], x0[c], x1[c]);
             },
             [](const GruView* const(&drive)[2], const GruView* const(&tone)[2], const float(&x0)[2],
                const float(&x1)[2], const float(&toneX0)[2], const float(&toneX1)[2],
                float(&driven)[2], float* const(&toneOutput)[2])
             {
                 for (int c = 0; c < 2; ++c)
-                    driven[c] = driveBesideTone<P>(*drive[c], *tone[c], x0[c], x1[c], toneX0[c],
-                                                   toneX1[c], toneOutput[c]);
+                    driven[c] = driveBesideTone<P, DH>(*drive[c], *tone[c], x0[c], x1[c],
+                                                       toneX0[c], toneX1[c], toneOutput[c]);
             }};
 }
 

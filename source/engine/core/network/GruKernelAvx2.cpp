@@ -23,9 +23,12 @@ PairKernels avx2PairKernels()
     return simd::sideBySide<simd::Avx2>();
 }
 
-DriveBesideToneFunction avx2DriveBesideTone()
+template <int DH> FourTimesKernels avx2FourTimesKernels()
 {
-    return &simd::driveBesideTone<simd::Avx2>;
+    return simd::fourTimesSideBySide<simd::Avx2, DH>();
 }
+
+template FourTimesKernels avx2FourTimesKernels<driveHiddenSize>();
+template FourTimesKernels avx2FourTimesKernels<toneHiddenSize>();
 
 } // namespace grindle

@@ -23,9 +23,12 @@ PairKernels avx512PairKernels()
     return simd::sideBySide<simd::Avx512>();
 }
 
-DriveBesideToneFunction avx512DriveBesideTone()
+template <int DH> FourTimesKernels avx512FourTimesKernels()
 {
-    return &simd::driveBesideTone<simd::Avx512>;
+    return simd::fourTimesSideBySide<simd::Avx512, DH>();
 }
+
+template FourTimesKernels avx512FourTimesKernels<driveHiddenSize>();
+template FourTimesKernels avx512FourTimesKernels<toneHiddenSize>();
 
 } // namespace grindle

@@ -26,9 +26,12 @@ PairKernels neonPairKernels()
     return simd::oneAfterTheOther<simd::Neon>();
 }
 
-DriveBesideToneFunction neonDriveBesideTone()
+template <int DH> FourTimesKernels neonFourTimesKernels()
 {
-    return &simd::driveBesideTone<simd::Neon>;
+    return simd::fourTimesOneAfterTheOther<simd::Neon, DH>();
 }
+
+template FourTimesKernels neonFourTimesKernels<driveHiddenSize>();
+template FourTimesKernels neonFourTimesKernels<toneHiddenSize>();
 
 } // namespace grindle

@@ -23,9 +23,12 @@ PairKernels scalarPairKernels()
     return simd::sideBySide<simd::Scalar>();
 }
 
-DriveBesideToneFunction scalarDriveBesideTone()
+template <int DH> FourTimesKernels scalarFourTimesKernels()
 {
-    return &simd::driveBesideTone<simd::Scalar>;
+    return simd::fourTimesSideBySide<simd::Scalar, DH>();
 }
+
+template FourTimesKernels scalarFourTimesKernels<driveHiddenSize>();
+template FourTimesKernels scalarFourTimesKernels<toneHiddenSize>();
 
 } // namespace grindle

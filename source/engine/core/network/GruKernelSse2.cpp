@@ -24,9 +24,12 @@ PairKernels sse2PairKernels()
     return simd::oneAfterTheOther<simd::Sse2>();
 }
 
-DriveBesideToneFunction sse2DriveBesideTone()
+template <int DH> FourTimesKernels sse2FourTimesKernels()
 {
-    return &simd::driveBesideTone<simd::Sse2>;
+    return simd::fourTimesOneAfterTheOther<simd::Sse2, DH>();
 }
+
+template FourTimesKernels sse2FourTimesKernels<driveHiddenSize>();
+template FourTimesKernels sse2FourTimesKernels<toneHiddenSize>();
 
 } // namespace grindle

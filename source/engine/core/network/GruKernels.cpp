@@ -72,26 +72,29 @@ PairKernels pairKernelsFor(SimdLevel level)
     return scalarPairKernels();
 }
 
-DriveBesideToneFunction driveBesideToneFor(SimdLevel level)
+template <int DH> FourTimesKernels fourTimesKernelsFor(SimdLevel level)
 {
     switch (level)
     {
 #if GRINDLE_X86_KERNELS
     case SimdLevel::avx512:
-        return avx512DriveBesideTone();
+        return avx512FourTimesKernels<DH>();
     case SimdLevel::avx2:
-        return avx2DriveBesideTone();
+        return avx2FourTimesKernels<DH>();
     case SimdLevel::sse2:
-        return sse2DriveBesideTone();
+        return sse2FourTimesKernels<DH>();
 #endif
 #if GRINDLE_NEON_KERNELS
     case SimdLevel::neon:
-        return neonDriveBesideTone();
+        return neonFourTimesKernels<DH>();
 #endif
     default:
         break;
     }
-    return scalarDriveBesideTone();
+    return scalarFourTimesKernels<DH>();
 }
+
+template FourTimesKernels fourTimesKernelsFor<driveHiddenSize>(SimdLevel);
+template FourTimesKernels fourTimesKernelsFor<toneHiddenSize>(SimdLevel);
 
 } // namespace grindle
