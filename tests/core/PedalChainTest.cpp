@@ -209,13 +209,16 @@ void expectOversampledEqualsReference(PedalChain& chain, const GruModel<H>& driv
 
         auto block = input;
         chain.process(block.data(), static_cast<int>(block.size()),
-                      [&] { return PedalChain::Knobs{gain, toneKnob, level}; });
+                      [&] {
+                          return PedalChain::Knobs{gain, toneKnob, level};
+                      });
         for (std::size_t n = 0; n < input.size(); ++n)
         {
-            const float driven = rate.process(input[n], [&](float x) { return drive.forward(x, gain); });
+            const float driven =
+                rate.process(input[n], [&](float x) { return drive.forward(x, gain); });
             const float expected = level * tone.forward(driven, 1.0f - toneKnob);
-            ASSERT_TRUE(test::sameBits(block[n], expected)) << n << ": " << block[n] << " vs "
-                                                           << expected;
+            ASSERT_TRUE(test::sameBits(block[n], expected))
+                << n << ": " << block[n] << " vs " << expected;
         }
     }
 }
@@ -233,16 +236,19 @@ TEST(OversampledPedalChainTest, EitherDriveSizeEqualsTheScalarReferenceAtEveryLe
     chain.setOversampled(true);
     {
         SCOPED_TRACE("32 units");
-        ASSERT_TRUE(chain.loadOversampledStage(large.data(), bytes(large), tone.data(), bytes(tone)));
+        ASSERT_TRUE(
+            chain.loadOversampledStage(large.data(), bytes(large), tone.data(), bytes(tone)));
         expectOversampledEqualsReference(chain, chain.oversampledDriveModel(), large, tone);
     }
     {
         SCOPED_TRACE("16 units");
-        ASSERT_TRUE(chain.loadOversampledStage(small.data(), bytes(small), tone.data(), bytes(tone)));
+        ASSERT_TRUE(
+            chain.loadOversampledStage(small.data(), bytes(small), tone.data(), bytes(tone)));
         expectOversampledEqualsReference(chain, chain.smallOversampledDriveModel(), small, tone);
     }
     // A drive blob of neither size is refused and leaves the stage as it was.
-    EXPECT_FALSE(chain.loadOversampledStage(small.data(), bytes(small) - 4, tone.data(), bytes(tone)));
+    EXPECT_FALSE(
+        chain.loadOversampledStage(small.data(), bytes(small) - 4, tone.data(), bytes(tone)));
     expectOversampledEqualsReference(chain, chain.smallOversampledDriveModel(), small, tone);
 }
 

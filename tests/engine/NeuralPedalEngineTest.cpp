@@ -275,9 +275,9 @@ TEST_F(NeuralPedalEngineTest, RunsAnOversampledStageOfASmallerDriveNetwork)
     const auto output = render(input, 512, 2);
 
     grindle::PedalChain chain;
-    ASSERT_TRUE(chain.loadWeights(
-        BinaryData::ts808_clip0_gru32_bin, BinaryData::ts808_clip0_gru32_binSize,
-        BinaryData::ts808_tone_gru16_bin, BinaryData::ts808_tone_gru16_binSize));
+    ASSERT_TRUE(
+        chain.loadWeights(BinaryData::ts808_clip0_gru32_bin, BinaryData::ts808_clip0_gru32_binSize,
+                          BinaryData::ts808_tone_gru16_bin, BinaryData::ts808_tone_gru16_binSize));
     ASSERT_TRUE(chain.loadOversampledStage(drive.data(), bytes, tone.data(), bytes));
     chain.setOversampled(true);
     const float gain = findFlexyParameter(parameters, "p0")->value.load();

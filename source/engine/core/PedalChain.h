@@ -137,7 +137,8 @@ private:
     static constexpr int knobSteps = 100;
     static constexpr float knobStep = 0.01f;
 
-    template <int H> using RestTable = std::array<typename GruModel<H>::HiddenVector, knobSteps + 1>;
+    template <int H>
+    using RestTable = std::array<typename GruModel<H>::HiddenVector, knobSteps + 1>;
 
     // The oversampled stage's drive network of H units, where silence leaves it at every Gain
     // step and at the last reset, and the kernels that step it.

@@ -150,8 +150,8 @@ template <class P, int DH> FourTimesKernels fourTimesOneAfterTheOther()
                float(&driven)[2], float* const(&toneOutput)[2])
             {
                 for (int c = 0; c < 2; ++c)
-                    driven[c] = driveBesideTone<P, DH>(*drive[c], *tone[c], x0[c], x1[c],
-                                                       toneX0[c], toneX1[c], toneOutput[c]);
+                    driven[c] = driveBesideTone<P, DH>(*drive[c], *tone[c], x0[c], x1[c], toneX0[c],
+                                                       toneX1[c], toneOutput[c]);
             }};
 }
 

@@ -9,9 +9,9 @@ namespace grindle
 
 // The forward step for hidden size H (driveHiddenSize or toneHiddenSize), the fused
 // drive-then-tone run, two channels' runs side by side and the four-times drive stage's kernels for
-// a drive network of DH units (driveHiddenSize or toneHiddenSize), built for the given level. Each level lives in its own translation unit
-// compiled for that instruction set; callers pick one and keep it. A level this build has no
-// kernels for gives the scalar ones.
+// a drive network of DH units (driveHiddenSize or toneHiddenSize), built for the given level. Each
+// level lives in its own translation unit compiled for that instruction set; callers pick one and
+// keep it. A level this build has no kernels for gives the scalar ones.
 template <int H> GruStepFunction gruStepFor(SimdLevel level);
 ChainStepFunction chainStepFor(SimdLevel level);
 PairKernels pairKernelsFor(SimdLevel level);
