@@ -28,7 +28,7 @@ import time
 
 import numpy as np
 
-from . import (aliasing, bandlimit, blob, export, halfband, linear_fit, losses, plugin_checks, renders,
+from . import (aliasing, coupling, bandlimit, blob, export, halfband, linear_fit, losses, plugin_checks, renders,
                report, stages, tone_filter)
 from .loaded import Loaded
 from .networks import StageNetwork
@@ -58,6 +58,7 @@ WARM_UP = 4096
 CHAIN_RATES = (44100, 48000)
 # The grid's corners and centre: the whole 5 x 5 grid through the plug-in twice over takes more
 # than this machine's share of an evening.
+COUPLED = False
 MEASURED_SETTINGS = ((0.0, 0.0), (0.0, 1.0), (0.5, 0.5), (1.0, 0.0), (1.0, 1.0))
 
 
@@ -79,11 +80,22 @@ def render(store):
             store.clip(split, g)
 
 
+def network_input(x):
+    """What the drive network hears of model-rate audio x: brought up to four times the rate as
+    the engine brings it, then through the input couplings."""
+    x = halfband.up(x)
+    return coupling.apply(x) if COUPLED else x
+
+
 def entry(store, split, g):
     """(Gain, input at four times the rate, target at the model rate delayed as
     the filters delay)."""
     x = store.corpus("val")[0] if split == "val" else store.clip_input(split, g)
-    return g, halfband.up(x), halfband.delayed(store.clip(split, g))
+    y = store.clip(split, g)
+    if len(y) != len(x):
+        raise SystemExit(f"{store.dir}: the {split} render at Gain {g:.2f} holds {len(y)} samples where its "
+                         f"input has {len(x)}: rendered for other stretches; render again (--stage render)")
+    return g, network_input(x), halfband.delayed(y)
 
 
 def drive_stage(store, wait_for_renders=True, low_weight=stages.LOW_WEIGHT, warm_up=WARM_UP,
@@ -161,7 +173,7 @@ class Exporter:
     def __call__(self, net, per_setting):
         net, before, after = stages.trim_rest(net)
         os.makedirs(self.directory, exist_ok=True)
-        inputs = export.reference_inputs(halfband.up(self.store.corpus("val")[0]),
+        inputs = export.reference_inputs(network_input(self.store.corpus("val")[0]),
                                          halfband.RATIO * stages.REFERENCE_START,
                                          DRIVE_X4.conditioning_values)
         drift, mismatch = export.export(net, os.path.join(self.directory, DRIVE_X4.blob_name),
@@ -181,7 +193,7 @@ class OversampledDrive:
     def run(self, audio, conditioning):
         out = []
         for x, c in zip(np.asarray(audio), np.asarray(conditioning)):
-            y = halfband.down(self.network.run(halfband.up(x)[None], [c])[0])
+            y = halfband.down(self.network.run(network_input(x)[None], [c])[0])
             out.append(np.concatenate([y[halfband.LATENCY:], np.zeros(halfband.LATENCY, y.dtype)]))
         return np.stack(out)
 
@@ -373,7 +385,7 @@ def install(out, network):
 
 
 def main():
-    global DRIVE_X4
+    global DRIVE_X4, COUPLED
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--stage", choices=["render", "train", "fit-tone", "export", "references", "measure", "report", "floor"], required=True)
@@ -398,6 +410,7 @@ def main():
                         help="weight of the even-order term in training and in choosing the network")
     parser.add_argument("--hidden", type=int, default=DRIVE_X4.hidden,
                         help="size of the drive network at four times the rate")
+    parser.add_argument("--coupled", action="store_true", help="feed the network through coupling.py")
     parser.add_argument("--write", action="store_true", help="report: also into REPORT.md, in place of "
                                                              "the section an earlier report wrote")
     parser.add_argument("--install", action="store_true",
@@ -406,6 +419,7 @@ def main():
     import torch
 
     DRIVE_X4 = drive_x4(args.hidden)
+    COUPLED = args.coupled
     torch.set_num_threads(1)
     s = store(args.workdir, args.jobs)
     out = os.path.join(args.workdir, "export_x4")

@@ -135,6 +135,7 @@ void PedalChain::startAtRest()
         driveX4.model.setState(driveX4.atRest);
     (oversampled ? toneX4 : toneStage).setState(toneAtRest);
     fourTimes.reset(drivenAtRest);
+    coupling.reset();
 }
 
 bool PedalChain::useSimdLevel(SimdLevel level)

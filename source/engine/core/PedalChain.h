@@ -4,6 +4,7 @@
 #include "network/GruKernels.h"
 #include "network/GruModel.h"
 #include "oversampling/FourTimesRate.h"
+#include "oversampling/InputCoupling.h"
 
 #include <algorithm>
 #include <array>
@@ -15,8 +16,9 @@ namespace grindle
 // One channel's pedal: drive network, tone network and level, with the knobs smoothed per sample.
 // Oversampled, the drive stage is a network of its own run at four times the rate between
 // half-band filters, so that the harmonics it makes above the model rate's Nyquist do not fold
-// back, followed by a tone network of its own, fitted to the stage heard through ideal converters
-// rather than to the linearly interpolated input the other learned, whose treble droops.
+// back, fed through the input couplings it was trained behind, and followed by a tone network of
+// its own, fitted to the stage heard through ideal converters rather than to the linearly
+// interpolated input the other learned, whose treble droops.
 class PedalChain
 {
 public:
@@ -174,13 +176,16 @@ private:
         const float* four = fourTimesInput + 4 * i;
         return four[0] + four[1] + four[2] + four[3];
     }
-    // The four high-rate inputs of sample i of the chunk: given, or brought up from the model rate.
+    // The drive network's four high-rate inputs for sample i of the chunk: given, or brought up
+    // from the model rate, then through the input couplings.
     void upAt(int i, float (&four)[4])
     {
         if (fourTimesInput == nullptr)
             fourTimes.up(inputs[i], four);
         else
             std::copy_n(fourTimesInput + 4 * i, 4, four);
+        for (float& v : four)
+            v = coupling.process(v);
     }
     void runNetworks(float* out, int n);
     static void runPair(PedalChain& a, PedalChain& b, float* outA, float* outB, int n);
@@ -210,6 +215,7 @@ private:
     // Whether the oversampled stage runs smallDriveX4 rather than driveX4.
     bool small = false;
     FourTimesRate fourTimes;
+    InputCoupling coupling;
     bool oversampled = false;
     ToneModel toneStage;
     ToneModel toneX4;
