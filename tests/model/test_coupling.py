@@ -12,7 +12,7 @@ from tools.model.halfband import HIGH_RATE
 
 
 def compiled_response(freqs):
-    gain, parts = coupling.compiled()
+    gain, parts, _ = coupling.compiled()
     out = np.full(len(freqs), gain, complex)
     for g, p in parts:
         out *= freqz([g, -g], [1.0, -p], worN=freqs, fs=HIGH_RATE)[1]
@@ -23,7 +23,7 @@ class CouplingTest(unittest.TestCase):
     def test_header_holds_the_fit_and_follows_the_circuit(self):
         gain, corners, worst = coupling.fit()
         self.assertLess(worst, 1e-3)
-        compiled_gain, parts = coupling.compiled()
+        compiled_gain, parts, _ = coupling.compiled()
         self.assertAlmostEqual(compiled_gain, gain, places=6)
         for (g, p), (fit_g, fit_p) in zip(parts, coupling.sections(corners)):
             self.assertAlmostEqual(g, fit_g, places=8)

@@ -84,6 +84,9 @@ struct InputCouplingSection
 
 // The input couplings' gain and corners, within {worst:.1e} of the circuit below {FIT_HZ / 1000:g} kHz.
 inline constexpr float inputCouplingGain = {gain:.9e}f;
+// The buffer ahead of them swings within its supply: what it passes on stays within this many volts
+// of its bias.
+inline constexpr float inputCouplingLimit = {circuit.BIAS:.9e}f;
 inline constexpr std::array<InputCouplingSection, {len(corners)}> inputCouplingSections{{
 {rows}
 }};
@@ -93,19 +96,21 @@ inline constexpr std::array<InputCouplingSection, {len(corners)}> inputCouplingS
 
 
 def compiled():
-    """(gain, [(g, p), ..]) as the header holds them."""
+    """(gain, [(g, p), ..], limit) as the header holds them."""
     with open(HEADER) as f:
         text = f.read()
     number = r"(-?\d\.\d+e[+-]\d+)f"
     gain = float(re.search(r"inputCouplingGain = " + number, text).group(1))
+    limit = float(re.search(r"inputCouplingLimit = " + number, text).group(1))
     pairs = re.findall(r"InputCouplingSection\{" + number + r", " + number + r"\}", text)
-    return gain, [(float(g), float(p)) for g, p in pairs]
+    return gain, [(float(g), float(p)) for g, p in pairs], limit
 
 
 def apply(x):
-    """x (..., time) at four times the model rate through the couplings from rest, as float32."""
-    gain, parts = compiled()
-    y = np.asarray(x, np.float64) * np.float32(gain)
+    """x (..., time) at four times the model rate through the buffer's swing and the couplings from
+    rest, as float32."""
+    gain, parts, limit = compiled()
+    y = np.clip(np.asarray(x, np.float64), -limit, limit) * np.float32(gain)
     for g, p in parts:
         g, p = float(np.float32(g)), float(np.float32(p))
         y = lfilter([g, -g], [1.0, -p], y, axis=-1)

@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """The drive network run at four times the model rate, between the half-band
-filters of halfband.py, trained on the clipping stage simulated at four
-times the model rate and band-limited back to it: its output, brought down
-to the model rate, has nothing to fold back but what the network itself
-puts above the raised rate's Nyquist.
+filters of halfband.py and behind the input couplings of coupling.py,
+trained on the clipping stage simulated at four times the model rate and
+band-limited back to it: its output, brought down to the model rate, has
+nothing to fold back but what the network itself puts above the raised
+rate's Nyquist.
 
 Run from the repository's root:
 
@@ -58,7 +59,6 @@ WARM_UP = 4096
 CHAIN_RATES = (44100, 48000)
 # The grid's corners and centre: the whole 5 x 5 grid through the plug-in twice over takes more
 # than this machine's share of an evening.
-COUPLED = False
 MEASURED_SETTINGS = ((0.0, 0.0), (0.0, 1.0), (0.5, 0.5), (1.0, 0.0), (1.0, 1.0))
 
 
@@ -83,8 +83,7 @@ def render(store):
 def network_input(x):
     """What the drive network hears of model-rate audio x: brought up to four times the rate as
     the engine brings it, then through the input couplings."""
-    x = halfband.up(x)
-    return coupling.apply(x) if COUPLED else x
+    return coupling.apply(halfband.up(x))
 
 
 def entry(store, split, g):
@@ -385,7 +384,7 @@ def install(out, network):
 
 
 def main():
-    global DRIVE_X4, COUPLED
+    global DRIVE_X4
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--stage", choices=["render", "train", "fit-tone", "export", "references", "measure", "report", "floor"], required=True)
@@ -410,7 +409,6 @@ def main():
                         help="weight of the even-order term in training and in choosing the network")
     parser.add_argument("--hidden", type=int, default=DRIVE_X4.hidden,
                         help="size of the drive network at four times the rate")
-    parser.add_argument("--coupled", action="store_true", help="feed the network through coupling.py")
     parser.add_argument("--write", action="store_true", help="report: also into REPORT.md, in place of "
                                                              "the section an earlier report wrote")
     parser.add_argument("--install", action="store_true",
@@ -419,7 +417,6 @@ def main():
     import torch
 
     DRIVE_X4 = drive_x4(args.hidden)
-    COUPLED = args.coupled
     torch.set_num_threads(1)
     s = store(args.workdir, args.jobs)
     out = os.path.join(args.workdir, "export_x4")

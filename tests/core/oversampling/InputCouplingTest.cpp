@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 
@@ -49,6 +50,25 @@ TEST(InputCouplingTest, PassesEachFrequencyAtTheSectionsGainAndResetForgets)
     coupling.process(1.0f);
     coupling.reset();
     EXPECT_EQ(coupling.process(0.0f), 0.0f);
+}
+
+// Like the buffer, the couplings take no more than its supply: after a burst at the edge of the
+// float range they are back within a volt in 10 ms, where unbounded they would ring on for seconds.
+TEST(InputCouplingTest, ABurstBeyondTheSupplyFadesAsOneAtTheSupplyWould)
+{
+    InputCoupling huge, atSupply;
+    const int burst = 256, tenMs = static_cast<int>(0.01 * highRate);
+    float worst = 0.0f;
+    for (int n = 0; n < burst + tenMs; ++n)
+    {
+        const float sign = n < burst / 2 ? 1.0f : -1.0f;
+        const float x = n < burst ? sign : 0.0f;
+        const float y = huge.process(x * 1.0e36f);
+        const float expected = atSupply.process(x * inputCouplingLimit);
+        EXPECT_EQ(y, expected) << n;
+        worst = n >= burst + tenMs - 16 ? std::max(worst, std::abs(y)) : worst;
+    }
+    EXPECT_LT(worst, 1.0f);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "oversampling/InputCouplingTaps.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 
@@ -9,7 +10,9 @@ namespace grindle
 {
 
 // The clipping stage's input couplings, which clip nothing, run ahead of the four-times drive
-// network so that it need not learn their slow corners.
+// network so that it need not learn their slow corners. Like the buffer ahead of them they pass
+// no more than its supply allows: an input far beyond it would otherwise leave them ringing far
+// out of the network's range for as long as the corners take to settle, a second and more.
 class InputCoupling
 {
 public:
@@ -21,7 +24,7 @@ public:
 
     float process(float x)
     {
-        x *= inputCouplingGain;
+        x = std::min(std::max(x, -inputCouplingLimit), inputCouplingLimit) * inputCouplingGain;
         for (std::size_t s = 0; s < inputCouplingSections.size(); ++s)
         {
             const InputCouplingSection& section = inputCouplingSections[s];
