@@ -29,8 +29,8 @@ import time
 
 import numpy as np
 
-from . import (aliasing, coupling, bandlimit, blob, export, halfband, linear_fit, losses, plugin_checks, renders,
-               report, stages, tone_filter)
+from . import (aliasing, bandlimit, blob, coupling, export, halfband, linear_fit, losses, plugin_checks,
+               renders, report, stages, tone_filter)
 from .loaded import Loaded
 from .networks import StageNetwork
 from .trainer import EVEN_WEIGHT, Trainer
