@@ -15,7 +15,6 @@ header is what training and the engine both run.
 
 import os
 import re
-import tempfile
 
 import numpy as np
 from scipy.optimize import least_squares
@@ -33,12 +32,7 @@ def fit():
     """(gain, corners in rad/s, worst error) of the two-corner high-pass closest to the circuit's
     small-signal response from the input to the op-amp's + input, below FIT_HZ. The clipping
     stage's feedback does not reach that node, so any Gain gives the same."""
-    netlist, _ = circuit.clipping_netlist(circuit.ac_source("src"), 0.5)
-    with tempfile.TemporaryDirectory(prefix="spice") as workdir:
-        netlist += (spice.OPTIONS + ".ac dec 100 0.1 100k\n.control\nset wr_singlescale\nrun\n"
-                    "wrdata ac.txt v(p1)-v(vb)\n.endc\n.end\n")
-        data = spice._run(netlist, workdir, "ac.txt")
-    f, h = data[:, 0], data[:, 1] + 1j * data[:, 2]
+    f, h = spice.ac_response(lambda source: circuit.clipping_netlist(source, 0.5), "src", "v(p1)-v(vb)")
     band = f < FIT_HZ
 
     def residual(p):

@@ -83,14 +83,15 @@ def transient(build, signal, input_node, jobs=2, rate=SAMPLE_RATE, progress=None
     return np.concatenate(parts)[: len(signal)].astype(np.float32)
 
 
-def ac_gain_db(build, input_node, probe, freqs):
-    """Small-signal gain in dB from input_node to the probe expression."""
+def ac_response(build, input_node, probe, lowest_hz=0.1, per_decade=100):
+    """Small-signal response from input_node to the probe expression, from lowest_hz to 100 kHz:
+    (frequencies, complex gains)."""
     with tempfile.TemporaryDirectory(prefix="spice") as workdir:
         netlist, _ = build(ac_source(input_node))
         netlist += (
             OPTIONS
-            + ".ac dec 200 1 100k\n.control\nset wr_singlescale\nrun\n"
-            + f"wrdata ac.txt vdb({probe})\n.endc\n.end\n"
+            + f".ac dec {per_decade} {lowest_hz:g} 100k\n.control\nset wr_singlescale\nrun\n"
+            + f"wrdata ac.txt {probe}\n.endc\n.end\n"
         )
         data = _run(netlist, workdir, "ac.txt")
-    return np.interp(np.log(freqs), np.log(data[:, 0]), data[:, 1])
+    return data[:, 0], data[:, 1] + 1j * data[:, 2]
