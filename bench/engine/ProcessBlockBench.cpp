@@ -1,8 +1,8 @@
 // The whole plug-in chain on 512-sample stereo blocks. The "realtime" counter is seconds of
 // stereo audio processed per second of one core. The last argument is 1 for the oversampled drive
 // stage. processBlock runs the best instruction set the processor has, processBlock_avx2 the AVX2
-// one on a processor that has more; processBlock_smallDrive and processBlock_smallDrive_avx2 run
-// the oversampled stage with a drive network of the tone network's 16 units, of random weights, in
+// one on a processor that has more; processBlock_largeDrive and processBlock_largeDrive_avx2 run
+// the oversampled stage with a drive network of the base path's 32 units, of random weights, in
 // place of the shipped one.
 
 #include "processor/FlexyParameter.h"
@@ -19,21 +19,21 @@
 namespace
 {
 void processBlockAt(benchmark::State& state, std::optional<grindle::SimdLevel> level,
-                    bool smallDrive)
+                    bool largeDrive)
 {
     const double rate = static_cast<double>(state.range(0));
     constexpr int blockSize = 512;
     juce::ScopedJuceInitialiser_GUI juce;
     TheGrindleAudioProcessor processor;
-    if (smallDrive)
+    if (largeDrive)
     {
         std::mt19937 rng(1);
-        const auto drive = grindle::test::randomBlob<16>(rng, 0.3f);
+        const auto drive = grindle::test::randomBlob<32>(rng, 0.3f);
         const auto tone = grindle::test::randomBlob<16>(rng, 0.3f);
         if (!processor.loadOversampledStage(drive.data(), static_cast<int>(drive.size() * 4),
                                             tone.data(), static_cast<int>(tone.size() * 4)))
         {
-            state.SkipWithError("the 16-unit blob was refused");
+            state.SkipWithError("the 32-unit blob was refused");
             return;
         }
     }
@@ -67,7 +67,7 @@ void processBlock(benchmark::State& state)
     processBlockAt(state, std::nullopt, false);
 }
 
-void processBlockSmallDrive(benchmark::State& state)
+void processBlockLargeDrive(benchmark::State& state)
 {
     processBlockAt(state, std::nullopt, true);
 }
@@ -97,8 +97,8 @@ void reset(benchmark::State& state)
 BENCHMARK(processBlock)
     ->ArgsProduct({{44100, 48000, 96000}, {0, 1}})
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(processBlockSmallDrive)
-    ->Name("processBlock_smallDrive")
+BENCHMARK(processBlockLargeDrive)
+    ->Name("processBlock_largeDrive")
     ->ArgsProduct({{44100, 48000}, {1}})
     ->Unit(benchmark::kMicrosecond);
 const bool registeredAvx2 = []
@@ -109,7 +109,7 @@ const bool registeredAvx2 = []
             ->ArgsProduct({{44100, 48000, 96000}, {0, 1}})
             ->Unit(benchmark::kMicrosecond);
     if (grindle::isSupported(grindle::SimdLevel::avx2))
-        benchmark::RegisterBenchmark("processBlock_smallDrive_avx2", processBlockAt,
+        benchmark::RegisterBenchmark("processBlock_largeDrive_avx2", processBlockAt,
                                      grindle::SimdLevel::avx2, true)
             ->ArgsProduct({{44100, 48000}, {1}})
             ->Unit(benchmark::kMicrosecond);

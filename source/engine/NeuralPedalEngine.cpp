@@ -39,7 +39,7 @@ NeuralPedalEngine::NeuralPedalEngine(juce::AudioProcessorValueTreeState& paramet
         BinaryData::ts808_tone_gru16_bin, BinaryData::ts808_tone_gru16_binSize);
     jassert(loaded);
     [[maybe_unused]] const bool loadedX4 = chains[0].loadOversampledStage(
-        BinaryData::ts808_clip0_gru32_x4_bin, BinaryData::ts808_clip0_gru32_x4_binSize,
+        BinaryData::ts808_clip0_gru16_x4_bin, BinaryData::ts808_clip0_gru16_x4_binSize,
         BinaryData::ts808_tone_gru16_x4_bin, BinaryData::ts808_tone_gru16_x4_binSize);
     jassert(loadedX4);
     // Loading works out the networks' resting states; the second channel takes them as they are.

@@ -178,9 +178,9 @@ TEST_F(PedalChainTest, StagesRunInSeriesWithSmoothedKnobs)
     }
 }
 
-// Up, the input couplings and the drive network's four steps, down and the tone network, one sample
-// at a time by the scalar reference from the states that reset left, against the chain at every
-// level.
+// Up, the input couplings, the ground leg into the drive network's four steps and their sum with
+// the couplings' output, down and the tone network, one sample at a time by the scalar reference
+// from the states that reset left, against the chain at every level.
 template <int H>
 void expectOversampledEqualsReference(PedalChain& chain, const GruModel<H>& driveModel,
                                       const std::vector<float>& driveBlob,
@@ -208,6 +208,7 @@ void expectOversampledEqualsReference(PedalChain& chain, const GruModel<H>& driv
         rate.reset(drive.forward(0.0f, gain));
         drive.h = atRest;
         InputCoupling coupling;
+        GroundLeg leg;
 
         auto block = input;
         chain.process(block.data(), static_cast<int>(block.size()),
@@ -216,8 +217,13 @@ void expectOversampledEqualsReference(PedalChain& chain, const GruModel<H>& driv
                       });
         for (std::size_t n = 0; n < input.size(); ++n)
         {
-            const float driven = rate.process(input[n], [&](float x)
-                                              { return drive.forward(coupling.process(x), gain); });
+            const float driven =
+                rate.process(input[n],
+                             [&](float x)
+                             {
+                                 const float plus = coupling.process(x);
+                                 return plus + drive.forward(leg.process(plus), gain);
+                             });
             const float expected = level * tone.forward(driven, 1.0f - toneKnob);
             ASSERT_TRUE(test::sameBits(block[n], expected))
                 << n << ": " << block[n] << " vs " << expected;

@@ -65,7 +65,7 @@ class HalfBandTest(unittest.TestCase):
         # pieces: a network that only passed its input would score zero through the filters.
         n = 5 * trainer.VAL_STRIDE
         audio = sum(sine(f, n) for f in (97.0, 1234.5, 7001.0, 15003.0)).astype(np.float32)
-        x, y, _ = trainer._chunked([(0.5, halfband.up(audio), halfband.delayed(audio))], halfband.RATIO)
+        x, _, y, _ = trainer._chunked([(0.5, halfband.up(audio), halfband.delayed(audio))], halfband.RATIO)
         self.assertEqual(x.shape[0], halfband.RATIO * (trainer.VAL_WARM_UP + trainer.VAL_CHUNK))
         for piece in range(x.shape[1]):
             passed = halfband.down(x[:, piece, 0])[trainer.VAL_WARM_UP:]

@@ -64,6 +64,10 @@ Q1 vcc base emit NPN1
 RE emit 0 10k
 """
 
+# The clipping op-amp's - input to its bias: ohms, farads. Its current is what flows through the
+# diodes and the Gain resistance.
+GROUND_LEG = (4.7e3, 0.047e-6)
+
 CLIPPING = """
 * clipping stage
 C3 emit p1 1u
@@ -73,8 +77,8 @@ RF clip n1 {rf:.6g}
 CF clip n1 51p
 D1 clip n1 D1N914
 D2 n1 clip D1N914
-RG n1 g1 4.7k
-CG g1 vb 0.047u
+RG n1 g1 {rg:.6g}
+CG g1 vb {cg:.6g}
 """
 
 TONE = """
@@ -113,7 +117,7 @@ def _through_clipping(gain):
         + MODELS
         + OPAMP
         + INPUT_BUFFER
-        + CLIPPING.format(rf=51e3 + drive_resistance(gain) + POT_END)
+        + CLIPPING.format(rf=51e3 + drive_resistance(gain) + POT_END, rg=GROUND_LEG[0], cg=GROUND_LEG[1])
     )
 
 

@@ -29,8 +29,8 @@ import time
 
 import numpy as np
 
-from . import (aliasing, bandlimit, blob, coupling, export, halfband, linear_fit, losses, plugin_checks,
-               renders, report, stages, tone_filter)
+from . import (aliasing, bandlimit, blob, coupling, export, ground_leg, halfband, linear_fit, losses,
+               plugin_checks, renders, report, stages, tone_filter)
 from .loaded import Loaded
 from .networks import StageNetwork
 from .trainer import EVEN_WEIGHT, Trainer
@@ -45,7 +45,7 @@ def drive_x4(hidden):
 
 
 # The network the plug-in runs at four times the rate; --hidden trains candidates of other sizes.
-DRIVE_X4 = drive_x4(32)
+DRIVE_X4 = drive_x4(16)
 # Simulating at four times the rate costs about 6.5 s of one core per second
 # of loud audio: a 4 s stretch of each training input per Gain, and the
 # held-out corpus whole at three Gains.
@@ -80,10 +80,12 @@ def render(store):
             store.clip(split, g)
 
 
-def network_input(x):
-    """What the drive network hears of model-rate audio x: brought up to four times the rate as
-    the engine brings it, then through the input couplings."""
-    return coupling.apply(halfband.up(x))
+def stage_input(x):
+    """Model-rate audio x as the drive stage takes it, at four times the rate, (T, 2): what the
+    network hears, the current into the ground leg, and what its output is added to, the op-amp's
+    + input (x brought up as the engine brings it, then through the input couplings)."""
+    plus = coupling.apply(halfband.up(x))
+    return np.stack([ground_leg.apply(plus), plus], -1)
 
 
 def entry(store, split, g):
@@ -94,7 +96,7 @@ def entry(store, split, g):
     if len(y) != len(x):
         raise SystemExit(f"{store.dir}: the {split} render at Gain {g:.2f} holds {len(y)} samples where its "
                          f"input has {len(x)}: rendered for other stretches; render again (--stage render)")
-    return g, network_input(x), halfband.delayed(y)
+    return g, stage_input(x), halfband.delayed(y)
 
 
 def drive_stage(store, wait_for_renders=True, low_weight=stages.LOW_WEIGHT, warm_up=WARM_UP,
@@ -172,7 +174,7 @@ class Exporter:
     def __call__(self, net, per_setting):
         net, before, after = stages.trim_rest(net)
         os.makedirs(self.directory, exist_ok=True)
-        inputs = export.reference_inputs(network_input(self.store.corpus("val")[0]),
+        inputs = export.reference_inputs(stage_input(self.store.corpus("val")[0])[:, 0],
                                          halfband.RATIO * stages.REFERENCE_START,
                                          DRIVE_X4.conditioning_values)
         drift, mismatch = export.export(net, os.path.join(self.directory, DRIVE_X4.blob_name),
@@ -192,7 +194,8 @@ class OversampledDrive:
     def run(self, audio, conditioning):
         out = []
         for x, c in zip(np.asarray(audio), np.asarray(conditioning)):
-            y = halfband.down(self.network.run(network_input(x)[None], [c])[0])
+            heard, plus = stage_input(x).T
+            y = halfband.down(self.network.run(heard[None], [c])[0] + plus)
             out.append(np.concatenate([y[halfband.LATENCY:], np.zeros(halfband.LATENCY, y.dtype)]))
         return np.stack(out)
 

@@ -71,7 +71,7 @@ def main():
     torch.set_num_threads(1)
     net = StageNetwork.from_blob(blob.read(args.blob, args.hidden), args.hidden, stages.DRIVE.input_scale,
                                  (0.0, -1.0))
-    x = oversampled.network_input(oversampled.store(args.workdir).corpus("val")[0])
+    x = oversampled.stage_input(oversampled.store(args.workdir).corpus("val")[0])[:, 0]
     small = prune(net, activity(net, x[: halfband.HIGH_RATE * SECONDS]), args.units)
     small.to_blob().tofile(args.out)
     print(f"prune: {args.units} of {args.hidden} units written to {args.out}")

@@ -46,8 +46,15 @@ def resting_states(params, values):
     return h
 
 
+def split_input(x):
+    """A stage's input: the network's, and what is added to the network's output (two columns,
+    (T, 2)), or the network's alone (T,), to which nothing is added."""
+    x = np.asarray(x)
+    return (x[..., 0], x[..., 1]) if x.ndim == 2 else (x, np.zeros_like(x))
+
+
 class Stage:
-    """What a network learns: per conditioning value, an input and a target;
+    """What a network learns: per conditioning value, an input (see split_input) and a target;
     or, when the stage's response can be computed for any conditioning value,
     input sequences alone and target(x, c) computing the response from rest."""
 
@@ -83,16 +90,19 @@ def _chunked(val, ratio=1):
     """Pieces of the held-out sequences for a quick batched check; each piece
     is scored after a warm-up on the audio before it. Inputs at ratio times
     the targets' rate."""
-    xs, ys, owners = [], [], []
+    xs, throughs, ys, owners = [], [], [], []
     for i, (c, x, y) in enumerate(val):
+        x, through = split_input(x)
         for start in range(0, len(y) - VAL_CHUNK + 1, VAL_STRIDE):
             a = max(0, start - VAL_WARM_UP)
             seg = slice(ratio * a, ratio * (start + VAL_CHUNK))
             pad = ratio * (VAL_WARM_UP - (start - a))
             xs.append(np.stack([np.pad(x[seg], (pad, 0)), np.full(ratio * (VAL_WARM_UP + VAL_CHUNK), c)], -1))
+            throughs.append(np.pad(through[seg], (pad, 0)))
             ys.append(y[start: start + VAL_CHUNK])
             owners.append(i)
-    return np.stack(xs, 1).astype(np.float32), np.stack(ys, 1), np.array(owners)
+    return (np.stack(xs, 1).astype(np.float32), np.stack(throughs, 1).astype(np.float32), np.stack(ys, 1),
+            np.array(owners))
 
 
 class Trainer:
@@ -115,7 +125,7 @@ class Trainer:
         self.rng = np.random.default_rng(seed)
         self.state = {"elapsed": 0.0, "draws": 0, "best": None, "exported": None,
                       "history": []}
-        self.val_x, self.val_y, self.val_owner = _chunked(stage.val, stage.ratio)
+        self.val_x, self.val_through, self.val_y, self.val_owner = _chunked(stage.val, stage.ratio)
         self.params = fastgru.Params(self.net)
         self.rest_values = np.sort([c for c, _, _ in stage.val]).astype(np.float32)
         self.rest_states = None
@@ -197,12 +207,22 @@ class Trainer:
         return c, xs[start - first:], self.stage.target(xs, c)[start - first:]
 
     def draw(self):
-        """Every example comes with its inverted twin: both stages are
+        """draw_passing's inputs, targets and first states, for a stage that adds nothing to its
+        network's output (readout.refit's form)."""
+        x, y, h0, through = self.draw_passing()
+        if through.any():
+            raise ValueError(f"{self.stage.name}: its input passes to its output; use draw_passing")
+        return x, y, h0
+
+    def draw_passing(self):
+        """Inputs, targets, first states and what is added to the network's output (see
+        split_input). Every example comes with its inverted twin: both stages are
         odd-symmetric circuits, and the pairs keep even harmonics and offsets
         out of the fit. A silent pair teaches that silence stays silent: one
         from rest, one from the state that long silence leads to."""
         length = self.stage.warm_up + DRAW
         x = np.zeros((self.stage.ratio * length, self.batch, 2), np.float32)
+        through = np.zeros((self.stage.ratio * length, self.batch), np.float32)
         y = np.zeros((length, self.batch), np.float32)
         h0 = np.zeros((self.batch, self.stage.hidden), np.float32)
         if self.rest_states is None:
@@ -217,25 +237,29 @@ class Trainer:
                 c, xs, ys = self._compute(length)
             else:
                 c, xs, ys = self._pick(values, odds, length)
-            x[:, b, 0], x[:, b + 1, 0] = xs, -np.asarray(xs)
+            xs, passed = split_input(xs)
+            x[:, b, 0], x[:, b + 1, 0] = xs, -xs
+            through[:, b], through[:, b + 1] = passed, -passed
             y[:, b], y[:, b + 1] = ys, -np.asarray(ys)
             x[:, b: b + 2, 1] = c
-        return x, y, h0
+        return x, y, h0, through
 
     def _step(self):
-        x, y, h = self.draw()
+        x, y, h, through = self.draw_passing()
         r, down = self.stage.ratio, self.stage.down
         warm_up, window = self.stage.warm_up, self.stage.window
         before, h, _ = fastgru.forward(self.params, x[: r * warm_up], h)
+        before = before + through[: r * warm_up]
         total = 0.0
         for w in range(DRAW // window):
             seg = slice(warm_up + w * window, warm_up + (w + 1) * window)
             out, h, tape = fastgru.forward(self.params, x[r * seg.start: r * seg.stop], h, keep=True)
             output = torch.from_numpy(out).requires_grad_()
-            prediction = output
+            prediction = output + torch.from_numpy(through[r * seg.start: r * seg.stop])
             if down:
-                prediction = down(torch.cat([torch.from_numpy(before[-down.history:]), output]))
-                before = out
+                before_window = torch.from_numpy(before[-down.history:])
+                before = prediction.detach().numpy()
+                prediction = down(torch.cat([before_window, prediction]))
             target = torch.from_numpy(y[seg])
             loss = self.stage.loss(prediction, target) + self.stage.even_weight * losses.even_order(prediction, target)
             if self.stage.low_weight:
@@ -266,6 +290,7 @@ class Trainer:
         h = np.zeros((self.val_x.shape[1], self.stage.hidden), np.float32)
         out, _, _ = fastgru.forward(self.params, self.val_x, h)
         inverted, _, _ = fastgru.forward(self.params, self.val_x * np.float32([-1, 1]), h)
+        out, inverted = out + self.val_through, inverted - self.val_through
         if self.stage.down:
             out, inverted = self._down(out), self._down(inverted)
         out, even = out[VAL_WARM_UP:], 0.5 * (out + inverted)[VAL_WARM_UP:]

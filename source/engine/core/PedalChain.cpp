@@ -136,6 +136,7 @@ void PedalChain::startAtRest()
     (oversampled ? toneX4 : toneStage).setState(toneAtRest);
     fourTimes.reset(drivenAtRest);
     coupling.reset();
+    groundLeg.reset();
 }
 
 bool PedalChain::useSimdLevel(SimdLevel level)
@@ -202,13 +203,13 @@ void PedalChain::runOversampledPair(FourTimesDrive<H> PedalChain::*stage, PedalC
     float driven[2] = {};
     for (int i = 0; i < n; ++i)
     {
-        float four[2][4];
+        float four[2][4], heard[2][4];
         for (int c = 0; c < 2; ++c)
-            chains[c]->upAt(i, four[c]);
+            chains[c]->upAt(i, four[c], heard[c]);
         const float conditions[2] = {a.driveConditions[i], b.driveConditions[i]};
         for (int k = 0; k < 4; ++k)
         {
-            const float x[2] = {four[0][k], four[1][k]};
+            const float x[2] = {heard[0][k], heard[1][k]};
             float y[2];
             if (k == 0 && i > 0)
                 kernels.pairDriveBesideTone(drive, tone, x, conditions, driven,
@@ -216,8 +217,8 @@ void PedalChain::runOversampledPair(FourTimesDrive<H> PedalChain::*stage, PedalC
                                             {outA + i - 1, outB + i - 1});
             else
                 kernels.pairDrive(drive, x, conditions, y);
-            four[0][k] = y[0];
-            four[1][k] = y[1];
+            four[0][k] += y[0];
+            four[1][k] += y[1];
         }
         for (int c = 0; c < 2; ++c)
             driven[c] = chains[c]->fourTimes.down(four[c]);
@@ -265,14 +266,14 @@ void PedalChain::runOversampled(FourTimesDrive<H>& stage, float* out, int first,
     for (int i = first; i < n; ++i)
     {
         const float condition = driveConditions[i];
-        float four[4];
-        upAt(i, four);
-        four[0] = i > first ? stage.kernels.driveBesideTone(stage.model.view(), toneX4.view(),
-                                                            four[0], condition, driven,
-                                                            toneConditions[i - 1], out + i - 1)
-                            : stage.model.forward(four[0], condition);
+        float four[4], heard[4];
+        upAt(i, four, heard);
+        four[0] += i > first ? stage.kernels.driveBesideTone(stage.model.view(), toneX4.view(),
+                                                             heard[0], condition, driven,
+                                                             toneConditions[i - 1], out + i - 1)
+                             : stage.model.forward(heard[0], condition);
         for (int k = 1; k < 4; ++k)
-            four[k] = stage.model.forward(four[k], condition);
+            four[k] += stage.model.forward(heard[k], condition);
         driven = fourTimes.down(four);
     }
     out[n - 1] = toneX4.forward(driven, toneConditions[n - 1]);

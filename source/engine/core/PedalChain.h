@@ -4,6 +4,7 @@
 #include "network/GruKernels.h"
 #include "network/GruModel.h"
 #include "oversampling/FourTimesRate.h"
+#include "oversampling/GroundLeg.h"
 #include "oversampling/InputCoupling.h"
 
 #include <algorithm>
@@ -16,7 +17,9 @@ namespace grindle
 // One channel's pedal: drive network, tone network and level, with the knobs smoothed per sample.
 // Oversampled, the drive stage is a network of its own run at four times the rate between
 // half-band filters, so that the harmonics it makes above the model rate's Nyquist do not fold
-// back, fed through the input couplings it was trained behind, and followed by a tone network of
+// back, fed through the input couplings it was trained behind, hearing the current into the
+// clipping stage's ground leg and adding its output to the op-amp's + input, and followed by a
+// tone network of
 // its own, fitted to the stage heard through ideal converters rather than to the linearly
 // interpolated input the other learned, whose treble droops.
 class PedalChain
@@ -41,7 +44,8 @@ public:
     bool loadWeights(const void* driveBlob, int driveBytes, const void* toneBlob, int toneBytes);
 
     // Loads the networks of the oversampled stage, as loadWeights does the others. The drive
-    // network's size is its blob's: the shipped one's or the tone network's, with two inputs too.
+    // network's size is its blob's: the tone network's, as the shipped one is (with two inputs
+    // too), or the base drive network's.
     bool loadOversampledStage(const void* driveBlob, int driveBytes, const void* toneBlob,
                               int toneBytes);
 
@@ -176,16 +180,20 @@ private:
         const float* four = fourTimesInput + 4 * i;
         return four[0] + four[1] + four[2] + four[3];
     }
-    // The drive network's four high-rate inputs for sample i of the chunk: given, or brought up
-    // from the model rate, then through the input couplings.
-    void upAt(int i, float (&four)[4])
+    // The op-amp's + input at the four high-rate steps of sample i of the chunk (given, or brought
+    // up from the model rate, then through the input couplings), and what the drive network hears
+    // of it.
+    void upAt(int i, float (&plus)[4], float (&heard)[4])
     {
         if (fourTimesInput == nullptr)
-            fourTimes.up(inputs[i], four);
+            fourTimes.up(inputs[i], plus);
         else
-            std::copy_n(fourTimesInput + 4 * i, 4, four);
-        for (float& v : four)
-            v = coupling.process(v);
+            std::copy_n(fourTimesInput + 4 * i, 4, plus);
+        for (int k = 0; k < 4; ++k)
+        {
+            plus[k] = coupling.process(plus[k]);
+            heard[k] = groundLeg.process(plus[k]);
+        }
     }
     void runNetworks(float* out, int n);
     static void runPair(PedalChain& a, PedalChain& b, float* outA, float* outB, int n);
@@ -216,6 +224,7 @@ private:
     bool small = false;
     FourTimesRate fourTimes;
     InputCoupling coupling;
+    GroundLeg groundLeg;
     bool oversampled = false;
     ToneModel toneStage;
     ToneModel toneX4;

@@ -71,7 +71,7 @@ TEST(TrainedModelTest, ToneMatchesTheTrainingCode)
 // its tone network's at the model rate.
 TEST(TrainedModelTest, OversampledStageMatchesTheTrainingCode)
 {
-    checkAgainstReference<32>(GRINDLE_DRIVE_X4_BLOB, GRINDLE_DRIVE_X4_REFERENCE);
+    checkAgainstReference<16>(GRINDLE_DRIVE_X4_BLOB, GRINDLE_DRIVE_X4_REFERENCE);
     checkAgainstReference<16>(GRINDLE_TONE_X4_BLOB, GRINDLE_TONE_X4_REFERENCE);
 }
 
