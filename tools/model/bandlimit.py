@@ -11,7 +11,7 @@ rate, and so is the tone stage's exact model, which assumes the same input."""
 from functools import lru_cache
 
 import numpy as np
-from scipy.signal import firwin, kaiserord, resample_poly
+from scipy.signal import firwin, freqz, kaiserord, resample_poly
 
 from . import spice, tone_filter
 from .circuit import SAMPLE_RATE
@@ -31,6 +31,13 @@ def _filter(ratio, rate):
     scale = rate / SAMPLE_RATE
     taps, beta = kaiserord(ATTENUATION_DB, scale * (STOP_HZ - PASS_HZ) / (high_rate / 2))
     return firwin(taps | 1, scale * 0.5 * (PASS_HZ + STOP_HZ), window=("kaiser", beta), fs=high_rate)
+
+
+def converter_response(w, ratio=OVERSAMPLE):
+    """Gain of the way up and back down at angular frequencies w (radians per sample at the model
+    rate): one at the band's top and falling to nothing at Nyquist."""
+    _, h = freqz(_filter(ratio, SAMPLE_RATE), worN=np.asarray(w) / ratio)
+    return np.abs(h) ** 2
 
 
 def up(x, ratio=OVERSAMPLE, rate=SAMPLE_RATE):

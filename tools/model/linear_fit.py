@@ -76,14 +76,14 @@ def _states(A, B, delay):
     return torch.linalg.solve(M, rhs)[..., 0]
 
 
-def weights(signals):
-    """Per signal and point of FREQUENCIES: the signal's power in the band the
+def weights(signals, frequencies=FREQUENCIES):
+    """Per signal and point of frequencies: the signal's power in the band the
     point stands for on its log grid, times the pre-emphasis there."""
-    edges = np.sqrt(FREQUENCIES[1:] * FREQUENCIES[:-1])
+    edges = np.sqrt(frequencies[1:] * frequencies[:-1])
     edges = np.concatenate([[0.0], edges, [SAMPLE_RATE / 2]])
-    w = 2 * np.pi * FREQUENCIES / SAMPLE_RATE
+    w = 2 * np.pi * frequencies / SAMPLE_RATE
     emphasis = np.abs(1 - PRE_EMPHASIS * np.exp(-1j * w)) ** 2
-    floor = np.where(FREQUENCIES < SUBAUDIO, SUBAUDIO_FLOOR, WEIGHT_FLOOR)
+    floor = np.where(frequencies < SUBAUDIO, SUBAUDIO_FLOOR, WEIGHT_FLOOR)
     rows = []
     for x in signals:
         f, p = welch(np.asarray(x, np.float64), SAMPLE_RATE, nperseg=1 << 15)
@@ -93,15 +93,15 @@ def weights(signals):
 
 
 def fit(response, hidden, input_scale, input_offset, weight, log, steps=STEPS,
-        refinements=REFINEMENTS, seed=0):
+        refinements=REFINEMENTS, seed=0, frequencies=FREQUENCIES):
     """An odd StageNetwork whose small-signal response approximates
     response(c, w), the stage's complex gain at conditioning c and angular
-    frequencies w (radians per sample); weight (per input, per frequency) is
-    how much each frequency counts in that input's ESR.
+    frequencies w (radians per sample, those of frequencies); weight (per input, per frequency,
+    from weights) is how much each frequency counts in that input's ESR.
     Adam finds the basin from a random start; L-BFGS then closes in, many
     times faster than Adam does there."""
     generator = torch.Generator().manual_seed(seed)
-    w = 2 * np.pi * FREQUENCIES / SAMPLE_RATE
+    w = 2 * np.pi * frequencies / SAMPLE_RATE
     target = torch.tensor(np.stack([response(c, w) for c in KNOB])) / input_scale[0]
     weight = torch.tensor(weight)
     energy = target.abs() ** 2 @ weight.T  # knob x signal

@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """The drive network run at four times the model rate, between the half-band
 filters of halfband.py and behind the input couplings of coupling.py,
-trained on the clipping stage simulated at four times the model rate and
+hearing the current into the clipping stage's ground leg (ground_leg.py)
+and adding its output to the op-amp's + input, trained on the clipping
+stage simulated at four times the model rate and
 band-limited back to it: its output, brought down to the model rate, has
 nothing to fold back but what the network itself puts above the raised
 rate's Nyquist.
@@ -11,7 +13,7 @@ Run from the repository's root:
     /usr/bin/python3 -m tools.model.oversampled --stage render
     /usr/bin/python3 -m tools.model.oversampled --stage train --minutes 90
     /usr/bin/python3 -m tools.model.oversampled --stage export [--install]
-    /usr/bin/python3 -m tools.model.oversampled --stage fit-tone [--install]   # its own tone network
+    /usr/bin/python3 -m tools.model.oversampled --stage fit-tone [--blobs DIR] [--install]   # its own tone network
     /usr/bin/python3 -m tools.model.oversampled --stage measure --grindle-render PATH
     /usr/bin/python3 -m tools.model.oversampled --stage floor   # why four times the rate
 
@@ -122,20 +124,63 @@ TONE_X4 = stages.Network("tone_x4", stages.TONE.hidden, "ts808_tone_gru16_x4.bin
                          stages.TONE.input_scale, stages.TONE.conditioning_values, odd=True)
 
 
-def fit_tone(store, directory):
+# The drive network's way down passes what it makes up to the model rate's Nyquist, where ideal
+# converters stop from 20 kHz: fitted there too, the tone network stops it as they do.
+TONE_FREQUENCIES = np.concatenate([linear_fit.FREQUENCIES, np.linspace(20000.0, 22000.0, 11)[1:]])
+
+
+def tone_response(c, w):
+    """The tone stage at conditioning c heard through ideal converters, at angular frequencies w."""
+    return tone_filter.band_limited_response(1.0 - c, w, bandlimit.OVERSAMPLE) * bandlimit.converter_response(w)
+
+
+def tone_training_inputs(store):
+    return [store.clip(split, g) for split in stages.TRAINING_SPLITS for g in store.sizes.drive_grid] + [
+        store.broadband()]
+
+
+def fit_tone(store, directory, drive_dir):
     """A tone network for the four-times stage, fitted as the shipped one is
     (linear_fit.py) but to the stage heard through ideal converters rather
     than to its model for an input linear between samples at the model rate,
-    whose droop the shipped one learned; written with its reference rows."""
-    train = [store.clip(split, g) for split in stages.TRAINING_SPLITS for g in store.sizes.drive_grid]
-    net = linear_fit.fit(lambda c, w: tone_filter.band_limited_response(1.0 - c, w, bandlimit.OVERSAMPLE),
-                         TONE_X4.hidden, TONE_X4.input_scale, stages.TONE_OFFSET,
-                         linear_fit.weights(train + [store.broadband()]), log)
-    os.makedirs(directory, exist_ok=True)
-    inputs = export.reference_inputs(store.clip("val", 1.0), stages.REFERENCE_START, TONE_X4.conditioning_values)
-    drift, mismatch = export.export(net, os.path.join(directory, TONE_X4.blob_name),
-                                    os.path.join(directory, TONE_X4.reference_name), inputs)
-    log(f"tone_x4: exported (round trip {drift:.1e}, step by step {mismatch:.1e})")
+    whose droop the shipped one learned, each frequency weighed by what the
+    drive network in drive_dir gives it; written with its reference rows."""
+    drive = OversampledDrive(drive_dir)
+    heard = [drive.run([store.clip_input(split, g) for g in store.sizes.drive_grid], store.sizes.drive_grid)
+             for split in stages.TRAINING_SPLITS]
+    log("tone_x4: the drive network's output on the training inputs worked out")
+    net = linear_fit.fit(tone_response, TONE_X4.hidden, TONE_X4.input_scale, stages.TONE_OFFSET,
+                         linear_fit.weights([y for rows in heard for y in rows] + [store.broadband()],
+                                            TONE_FREQUENCIES), log, frequencies=TONE_FREQUENCIES)
+    ToneExporter(store, directory)(net)
+
+
+def tone_stage(store):
+    """The four-times stage's tone network trained on from its fit, as the shipped one is from
+    its own: on the band-limited clipping stage's renders at every Gain and broadband signals, the
+    targets the tone stage through ideal converters at a Tone drawn afresh for every excerpt. The
+    fit alone is up to a decibel out between 6 and 14 kHz at the bright end of the knob."""
+    val = [(1.0 - t, store.tone_input(i), bandlimit.tone(store.tone_input(i), t).astype(np.float32))
+           for i, t in enumerate(store.sizes.tone_grid)]
+    return stages.Stage("tone_x4", TONE_X4.hidden, TONE_X4.input_scale, stages.TONE_OFFSET,
+                        tone_training_inputs(store), val, losses.band_weighted_loss,
+                        lambda x, c: bandlimit.tone(x, 1.0 - c), odd=True, low_weight=stages.LOW_WEIGHT)
+
+
+class ToneExporter:
+    """The four-times stage's tone network and its reference rows into directory."""
+
+    def __init__(self, store, directory):
+        self.store, self.directory = store, directory
+
+    def __call__(self, net, per_setting=None):
+        os.makedirs(self.directory, exist_ok=True)
+        inputs = export.reference_inputs(self.store.clip("val", 1.0), stages.REFERENCE_START,
+                                         TONE_X4.conditioning_values)
+        drift, mismatch = export.export(net, os.path.join(self.directory, TONE_X4.blob_name),
+                                        os.path.join(self.directory, TONE_X4.reference_name), inputs)
+        worst = "" if per_setting is None else f"worst {max(per_setting) * 100:.3f} %, "
+        log(f"tone_x4: exported ({worst}round trip {drift:.1e}, step by step {mismatch:.1e})")
 
 
 def tone_alone(store, blob_dir):
@@ -192,12 +237,10 @@ class OversampledDrive:
         self.network = Loaded(DRIVE_X4, blob_dir)
 
     def run(self, audio, conditioning):
-        out = []
-        for x, c in zip(np.asarray(audio), np.asarray(conditioning)):
-            heard, plus = stage_input(x).T
-            y = halfband.down(self.network.run(heard[None], [c])[0] + plus)
-            out.append(np.concatenate([y[halfband.LATENCY:], np.zeros(halfband.LATENCY, y.dtype)]))
-        return np.stack(out)
+        """audio (batch, time), conditioning (batch,): every row at once."""
+        heard, plus = np.moveaxis(np.stack([stage_input(x) for x in np.asarray(audio)]), -1, 0)
+        y = np.stack([halfband.down(row) for row in self.network.run(heard, conditioning) + plus])
+        return np.concatenate([y[:, halfband.LATENCY:], np.zeros((len(y), halfband.LATENCY), y.dtype)], -1)
 
 
 def drive_alone(store, blob_dir):
@@ -390,7 +433,7 @@ def main():
     global DRIVE_X4
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--stage", choices=["render", "train", "fit-tone", "export", "references", "measure", "report", "floor"], required=True)
+    parser.add_argument("--stage", choices=["render", "train", "fit-tone", "train-tone", "export", "references", "measure", "report", "floor"], required=True)
     parser.add_argument("--workdir", default=os.path.join(HERE, "work"))
     parser.add_argument("--minutes", type=float, default=90.0)
     parser.add_argument("--batch", type=int, default=64)
@@ -426,10 +469,17 @@ def main():
     if args.stage == "render":
         render(s)
     elif args.stage == "fit-tone":
-        fit_tone(s, out)
+        fit_tone(s, out, args.blobs or out)
         print(json.dumps(tone_alone(s, out), indent=1))
         if args.install:
             install(out, TONE_X4)
+    elif args.stage == "train-tone":
+        stage = tone_stage(s)
+        start = StageNetwork.from_blob(blob.read(os.path.join(REPO, "resources", TONE_X4.blob_name), TONE_X4.hidden),
+                                       TONE_X4.hidden, TONE_X4.input_scale, stages.TONE_OFFSET, odd=True)
+        Trainer(stage, args.workdir, args.minutes, args.batch, log, ToneExporter(s, out), start=start,
+                learning_rates=tuple(args.learning_rates)).run()
+        print(json.dumps(tone_alone(s, out), indent=1))
     elif args.stage == "references":
         references(args)
     elif args.stage == "floor":

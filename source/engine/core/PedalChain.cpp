@@ -207,19 +207,17 @@ void PedalChain::runOversampledPair(FourTimesDrive<H> PedalChain::*stage, PedalC
         for (int c = 0; c < 2; ++c)
             chains[c]->upAt(i, four[c], heard[c]);
         const float conditions[2] = {a.driveConditions[i], b.driveConditions[i]};
-        for (int k = 0; k < 4; ++k)
-        {
-            const float x[2] = {heard[0][k], heard[1][k]};
-            float y[2];
-            if (k == 0 && i > 0)
-                kernels.pairDriveBesideTone(drive, tone, x, conditions, driven,
-                                            {a.toneConditions[i - 1], b.toneConditions[i - 1]}, y,
-                                            {outA + i - 1, outB + i - 1});
-            else
-                kernels.pairDrive(drive, x, conditions, y);
-            four[0][k] += y[0];
-            four[1][k] += y[1];
-        }
+        float y[2][4];
+        if (i > 0)
+            kernels.pairFourSteps(drive, tone, heard, conditions, driven,
+                                  {a.toneConditions[i - 1], b.toneConditions[i - 1]}, y,
+                                  {outA + i - 1, outB + i - 1});
+        else
+            kernels.pairFourSteps(drive, tone, heard, conditions, driven, {0.0f, 0.0f}, y,
+                                  {nullptr, nullptr});
+        for (int c = 0; c < 2; ++c)
+            for (int k = 0; k < 4; ++k)
+                four[c][k] += y[c][k];
         for (int c = 0; c < 2; ++c)
             driven[c] = chains[c]->fourTimes.down(four[c]);
     }

@@ -44,15 +44,14 @@ using DriveBesideToneFunction = float (*)(const GruView& drive, const GruView& t
 struct FourTimesKernels
 {
     DriveBesideToneFunction driveBesideTone;
-    // One drive step each, on (x0[c], x1[c]), into driven[c].
-    void (*pairDrive)(const GruView* const (&drive)[2], const float (&x0)[2], const float (&x1)[2],
-                      float (&driven)[2]);
-    // One drive step each beside the tone step of the channel's sample before, on
-    // (toneX0[c], toneX1[c]), whose output goes through toneOutput[c].
-    void (*pairDriveBesideTone)(const GruView* const (&drive)[2], const GruView* const (&tone)[2],
-                                const float (&x0)[2], const float (&x1)[2],
-                                const float (&toneX0)[2], const float (&toneX1)[2],
-                                float (&driven)[2], float* const (&toneOutput)[2]);
+    // The four drive steps of one model-rate sample for each of two channels, on (x0[c][k], x1[c]),
+    // into driven[c][k]: one call a sample rather than four, the steps being short. The first
+    // runs beside the tone step of the channel's sample before, on (toneX0[c], toneX1[c]), whose
+    // output goes through toneOutput[c], unless toneOutput[0] is null.
+    void (*pairFourSteps)(const GruView* const (&drive)[2], const GruView* const (&tone)[2],
+                          const float (&x0)[2][4], const float (&x1)[2], const float (&toneX0)[2],
+                          const float (&toneX1)[2], float (&driven)[2][4],
+                          float* const (&toneOutput)[2]);
 };
 
 } // namespace grindle

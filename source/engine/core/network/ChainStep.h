@@ -133,25 +133,40 @@ template <class P> PairKernels oneAfterTheOther()
 
 template <class P, int DH> FourTimesKernels fourTimesSideBySide()
 {
-    return {&driveBesideTone<P, DH>, &gruSteps<P, DH, 2>, &driveBesideTone<P, 2, DH>};
+    return {&driveBesideTone<P, DH>,
+            [](const GruView* const(&drive)[2], const GruView* const(&tone)[2],
+               const float(&x0)[2][4], const float(&x1)[2], const float(&toneX0)[2],
+               const float(&toneX1)[2], float(&driven)[2][4], float* const(&toneOutput)[2])
+            {
+                for (int k = 0; k < 4; ++k)
+                {
+                    const float x[2] = {x0[0][k], x0[1][k]};
+                    float y[2];
+                    if (k == 0 && toneOutput[0] != nullptr)
+                        driveBesideTone<P, 2, DH>(drive, tone, x, x1, toneX0, toneX1, y,
+                                                  toneOutput);
+                    else
+                        gruSteps<P, DH, 2>(drive, x, x1, y);
+                    driven[0][k] = y[0];
+                    driven[1][k] = y[1];
+                }
+            }};
 }
 
 template <class P, int DH> FourTimesKernels fourTimesOneAfterTheOther()
 {
     return {&driveBesideTone<P, DH>,
-            [](const GruView* const(&drive)[2], const float(&x0)[2], const float(&x1)[2],
-               float(&driven)[2])
+            [](const GruView* const(&drive)[2], const GruView* const(&tone)[2],
+               const float(&x0)[2][4], const float(&x1)[2], const float(&toneX0)[2],
+               const float(&toneX1)[2], float(&driven)[2][4], float* const(&toneOutput)[2])
             {
                 for (int c = 0; c < 2; ++c)
-                    driven[c] = gruStep<P, DH>(*drive[c], x0[c], x1[c]);
-            },
-            [](const GruView* const(&drive)[2], const GruView* const(&tone)[2], const float(&x0)[2],
-               const float(&x1)[2], const float(&toneX0)[2], const float(&toneX1)[2],
-               float(&driven)[2], float* const(&toneOutput)[2])
-            {
-                for (int c = 0; c < 2; ++c)
-                    driven[c] = driveBesideTone<P, DH>(*drive[c], *tone[c], x0[c], x1[c], toneX0[c],
-                                                       toneX1[c], toneOutput[c]);
+                    for (int k = 0; k < 4; ++k)
+                        driven[c][k] =
+                            k == 0 && toneOutput[0] != nullptr
+                                ? driveBesideTone<P, DH>(*drive[c], *tone[c], x0[c][k], x1[c],
+                                                         toneX0[c], toneX1[c], toneOutput[c])
+                                : gruStep<P, DH>(*drive[c], x0[c][k], x1[c]);
             }};
 }
 

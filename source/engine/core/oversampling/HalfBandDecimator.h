@@ -22,8 +22,8 @@ public:
     // from a later pair on.
     float process(float even, float odd)
     {
+        const float y = halfBandBranch(taps, evens.window() + 1, even) + 0.5f * odds.window()[0];
         evens.push(even);
-        const float y = halfBandBranch(taps, evens.window()) + 0.5f * odds.window()[0];
         odds.push(odd);
         return y;
     }

@@ -18,10 +18,11 @@ public:
     // Writes the two outputs for input x into out[0] and out[1].
     void process(float x, float* out)
     {
+        // The window once x is in, but for x itself, read before it is written.
+        const float* older = history.window() + 1;
+        out[0] = 2.0f * halfBandBranch(taps, older, x);
+        out[1] = older[side];
         history.push(x);
-        const float* w = history.window();
-        out[0] = 2.0f * halfBandBranch(taps, w);
-        out[1] = w[side];
     }
 
 private:
