@@ -17,9 +17,9 @@ Run from the repository's root:
     /usr/bin/python3 -m tools.model.oversampled --stage measure --grindle-render PATH
     /usr/bin/python3 -m tools.model.oversampled --stage floor   # why four times the rate
 
-Training starts from the committed oversampled network (the first time,
-when there was none, from the shipped drive network, or from --start) and can run while the
-renders are still being made (it takes each in as it appears). Blobs go to
+Training starts from the committed oversampled network of its size (from random weights for a
+size there is none of, or from --start) and can run while the renders are still being made (it
+takes each in as it appears). Blobs go to
 WORKDIR/export_x4 until --stage export --install writes resources/.
 """
 
@@ -125,8 +125,13 @@ TONE_X4 = stages.Network("tone_x4", stages.TONE.hidden, "ts808_tone_gru16_x4.bin
 
 
 # The drive network's way down passes what it makes up to the model rate's Nyquist, where ideal
-# converters stop from 20 kHz: fitted there too, the tone network stops it as they do.
+# converters stop from 20 kHz: fitted there too, the tone network stops it as they do. At the
+# weight of what the drive network puts there the fit gives up too much below 20 kHz (held-out
+# 1.0 % at Tone 0, against 0.5 % without the band): it counts a tenth of that.
 TONE_FREQUENCIES = np.concatenate([linear_fit.FREQUENCIES, np.linspace(20000.0, 22000.0, 11)[1:]])
+CONVERTER_BAND_WEIGHT = 0.1
+# The band takes the fit longer to settle than the shipped tone network's.
+TONE_REFINEMENTS = 120
 
 
 def tone_response(c, w):
@@ -149,22 +154,11 @@ def fit_tone(store, directory, drive_dir):
     heard = [drive.run([store.clip_input(split, g) for g in store.sizes.drive_grid], store.sizes.drive_grid)
              for split in stages.TRAINING_SPLITS]
     log("tone_x4: the drive network's output on the training inputs worked out")
-    net = linear_fit.fit(tone_response, TONE_X4.hidden, TONE_X4.input_scale, stages.TONE_OFFSET,
-                         linear_fit.weights([y for rows in heard for y in rows] + [store.broadband()],
-                                            TONE_FREQUENCIES), log, frequencies=TONE_FREQUENCIES)
+    weight = linear_fit.weights([y for rows in heard for y in rows] + [store.broadband()], TONE_FREQUENCIES)
+    weight[:, TONE_FREQUENCIES > bandlimit.PASS_HZ] *= CONVERTER_BAND_WEIGHT
+    net = linear_fit.fit(tone_response, TONE_X4.hidden, TONE_X4.input_scale, stages.TONE_OFFSET, weight, log,
+                         refinements=TONE_REFINEMENTS, frequencies=TONE_FREQUENCIES)
     ToneExporter(store, directory)(net)
-
-
-def tone_stage(store):
-    """The four-times stage's tone network trained on from its fit, as the shipped one is from
-    its own: on the band-limited clipping stage's renders at every Gain and broadband signals, the
-    targets the tone stage through ideal converters at a Tone drawn afresh for every excerpt. The
-    fit alone is up to a decibel out between 6 and 14 kHz at the bright end of the knob."""
-    val = [(1.0 - t, store.tone_input(i), bandlimit.tone(store.tone_input(i), t).astype(np.float32))
-           for i, t in enumerate(store.sizes.tone_grid)]
-    return stages.Stage("tone_x4", TONE_X4.hidden, TONE_X4.input_scale, stages.TONE_OFFSET,
-                        tone_training_inputs(store), val, losses.band_weighted_loss,
-                        lambda x, c: bandlimit.tone(x, 1.0 - c), odd=True, low_weight=stages.LOW_WEIGHT)
 
 
 class ToneExporter:
@@ -198,12 +192,11 @@ def tone_alone(store, blob_dir):
 
 def starting_drive(stage, path=None):
     """The network training starts from: path's blob, else the committed
-    oversampled network, else (the first time) the shipped drive network;
-    None (a random one) for a size that none of them has."""
+    oversampled network of its size; None (a random one) for a size none has.
+    The base path's drive network hears the + input itself: no start for one
+    that hears the ground leg."""
     if path is None:
         path = os.path.join(REPO, "resources", DRIVE_X4.blob_name)
-        if not os.path.exists(path) and DRIVE_X4.hidden == stages.DRIVE.hidden:
-            path = os.path.join(REPO, "resources", stages.DRIVE.blob_name)
     if not os.path.exists(path):
         return None
     values = blob.read(path, DRIVE_X4.hidden)
@@ -433,7 +426,7 @@ def main():
     global DRIVE_X4
     parser = argparse.ArgumentParser(description=__doc__,
                                      formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--stage", choices=["render", "train", "fit-tone", "train-tone", "export", "references", "measure", "report", "floor"], required=True)
+    parser.add_argument("--stage", choices=["render", "train", "fit-tone", "export", "references", "measure", "report", "floor"], required=True)
     parser.add_argument("--workdir", default=os.path.join(HERE, "work"))
     parser.add_argument("--minutes", type=float, default=90.0)
     parser.add_argument("--batch", type=int, default=64)
@@ -473,13 +466,6 @@ def main():
         print(json.dumps(tone_alone(s, out), indent=1))
         if args.install:
             install(out, TONE_X4)
-    elif args.stage == "train-tone":
-        stage = tone_stage(s)
-        start = StageNetwork.from_blob(blob.read(os.path.join(REPO, "resources", TONE_X4.blob_name), TONE_X4.hidden),
-                                       TONE_X4.hidden, TONE_X4.input_scale, stages.TONE_OFFSET, odd=True)
-        Trainer(stage, args.workdir, args.minutes, args.batch, log, ToneExporter(s, out), start=start,
-                learning_rates=tuple(args.learning_rates)).run()
-        print(json.dumps(tone_alone(s, out), indent=1))
     elif args.stage == "references":
         references(args)
     elif args.stage == "floor":
