@@ -93,11 +93,9 @@ def compiled():
     """(gain, [(g, p), ..], limit) as the header holds them."""
     with open(HEADER) as f:
         text = f.read()
-    number = r"(-?\d\.\d+e[+-]\d+)f"
-    gain = float(re.search(r"inputCouplingGain = " + number, text).group(1))
-    limit = float(re.search(r"inputCouplingLimit = " + number, text).group(1))
-    pairs = re.findall(r"InputCouplingSection\{" + number + r", " + number + r"\}", text)
-    return gain, [(float(g), float(p)) for g, p in pairs], limit
+    pairs = re.findall(r"InputCouplingSection\{" + header.NUMBER + r", " + header.NUMBER + r"\}", text)
+    return (header.constant(text, "inputCouplingGain"), [(float(g), float(p)) for g, p in pairs],
+            header.constant(text, "inputCouplingLimit"))
 
 
 def apply(x):

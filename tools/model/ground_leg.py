@@ -15,7 +15,6 @@ the network to learn.
 """
 
 import os
-import re
 
 import numpy as np
 from scipy.signal import lfilter
@@ -51,8 +50,7 @@ def compiled():
     """(g, p) as the header holds them."""
     with open(HEADER) as f:
         text = f.read()
-    number = r"(-?\d\.\d+e[+-]\d+)f"
-    return tuple(float(re.search(f"groundLeg{name} = " + number, text).group(1)) for name in "GP")
+    return header.constant(text, "groundLegG"), header.constant(text, "groundLegP")
 
 
 def apply(x):
