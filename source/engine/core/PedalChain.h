@@ -19,9 +19,8 @@ namespace grindle
 // half-band filters, so that the harmonics it makes above the model rate's Nyquist do not fold
 // back, fed through the input couplings it was trained behind, hearing the current into the
 // clipping stage's ground leg and adding its output to the op-amp's + input, and followed by a
-// tone network of
-// its own, fitted to the stage heard through ideal converters rather than to the linearly
-// interpolated input the other learned, whose treble droops.
+// tone network of its own, fitted to the stage heard through ideal converters rather than to the
+// linearly interpolated input the other learned, whose treble droops.
 class PedalChain
 {
 public:
